@@ -535,6 +535,9 @@ void splitTable(QTextTable* table, int row)
     QTextTableFormat format = table->format();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     QTextDocument* doc = table->document();
+    // One change for the layout: every edit outside a block lays the rest of the document out again.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     // The empty block behind the table makes the space below it (see styleDocument); the one
     // behind the new table gets its format.
     const QTextBlockFormat spaceBelow = doc->findBlock(table->lastPosition() + 1).blockFormat();
@@ -558,6 +561,7 @@ void splitTable(QTextTable* table, int row)
     for (int from = row; from < rows; ++from)
         copyRow(from, from - row + 1);
     table->removeRows(row, rows - row);
+    edit.endEditBlock();
 }
 
 // Moves a table to the next page, or the heading right before it, which would be left alone.
@@ -655,16 +659,23 @@ void fillContents(QTextDocument& doc)
         return;
     QTextTable* contents = tables.first();
     doc.pageCount();
-    int row = 1;
+    // All pages first, then all numbers in one change: the numbers fit the column the zeros held, so
+    // they move nothing, and each one written alone would lay the document out again.
+    std::vector<int> pages;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
-        if (level < 1 || level > 2 || row >= contents->rows())
-            continue;
-        const QTextTableCell cell = contents->cellAt(row++, 1);
+        if (level >= 1 && level <= 2 && qsizetype(pages.size()) + 1 < contents->rows())
+            pages.push_back(pageOf(doc, block) + 1);
+    }
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (int row = 1; row <= int(pages.size()); ++row) {
+        const QTextTableCell cell = contents->cellAt(row, 1);
         QTextCursor cursor = cell.firstCursorPosition();
         cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        cursor.insertText(QString::number(pageOf(doc, block) + 1));
+        cursor.insertText(QString::number(pages[std::size_t(row - 1)]));
     }
+    edit.endEditBlock();
 }
 
 bool render(const Manual& manual, const QString& markdown, const QString& output)
@@ -697,7 +708,14 @@ bool render(const Manual& manual, const QString& markdown, const QString& output
     doc.setDocumentMargin(0);
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     doc.setPageSize(QSizeF(width, bodyHeight));
-    styleDocument(doc, !manual.subtitle.isEmpty());
+    {
+        // The styling as one change: the layout follows every change by itself, and thousands of
+        // format changes one by one made the styling quadratic (seconds for a manual).
+        QTextCursor edit(&doc);
+        edit.beginEditBlock();
+        styleDocument(doc, !manual.subtitle.isEmpty());
+        edit.endEditBlock();
+    }
     avoidNearlyEmptyPages(doc);
     mendPageBreaks(doc);
     fillContents(doc);
