@@ -4,12 +4,17 @@
 // cell keeping it, the text inset 3 pixels left and right and 2 top and bottom, a focus frame on the
 // focused cell) and how the columns share the width.
 
+#include <QColor>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
 class QTableWidget;
 
 namespace compare {
+
+// A cell that agrees, and one that differs.
+inline const QColor kGreen(46, 204, 64);
+inline const QColor kRed(255, 65, 54);
 
 // Every column but the first at its fixed width; the first takes what is left (never less). The
 // header row then grows to show its longest wrapped text, never below its design height.

@@ -17,9 +17,7 @@
 namespace {
 
 const QColor kYellow(255, 220, 0);
-const QColor kGreen(46, 204, 64);
-const QColor kRed(255, 65, 54);
-constexpr int kColumnWidth = 130;
+constexpr int kBoxColumnWidth = 130;
 constexpr int kDeviceRole = Qt::UserRole; // the device number of a box column's header
 constexpr int kTextRole = Qt::UserRole + 1; // the device text of a box column
 
@@ -99,7 +97,7 @@ void TfCompare::FormShow()
         g->setHorizontalHeaderItem(column, header);
     }
     m_ui->ButtonCompare->setEnabled(boxes >= 2);
-    compare::fitColumnZero(m_ui->Grid, kColumnWidth);
+    compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
 }
 
 void TfCompare::ButtonCompareClick()
@@ -171,9 +169,9 @@ void TfCompare::paintCell(int row, int column)
         if (text == QStringLiteral("-"))
             background = kYellow;
         else if (column == 1)
-            background = text == QStringLiteral("Parameters: 0") ? kYellow : kGreen;
+            background = text == QStringLiteral("Parameters: 0") ? kYellow : compare::kGreen;
         else
-            background = text == QStringLiteral("Different: 0") ? kGreen : kRed;
+            background = text == QStringLiteral("Different: 0") ? compare::kGreen : compare::kRed;
     }
     item->setBackground(background);
     item->setForeground(foreground);
@@ -224,14 +222,14 @@ void TfCompare::resizeEvent(QResizeEvent* event)
     m_ui->PanelStatus->setGeometry(8, h - 36, w - 16 - 2 * (80 + 12), 28);
     m_ui->ButtonCompare->move(w - 8 - 80 - 12 - 80, h - 36);
     m_ui->ButtonClose->move(w - 8 - 80, h - 36);
-    compare::fitColumnZero(m_ui->Grid, kColumnWidth);
+    compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
 }
 
 
 bool TfCompare::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ui->Grid->viewport() && event->type() == QEvent::Resize)
-        compare::fitColumnZero(m_ui->Grid, kColumnWidth);
+        compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
     // Enter on a cell opens its details, as a double click does.
     if (watched == m_ui->Grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -11,9 +11,7 @@
 namespace {
 
 const QColor kGrey(128, 128, 128);
-const QColor kGreen(46, 204, 64);
-const QColor kRed(255, 65, 54);
-constexpr int kColumnWidth = 100;
+constexpr int kDetailColumnWidth = 100;
 
 } // namespace
 
@@ -67,7 +65,7 @@ void TfCompareDetails::showDetails(const QString& group, int index, const QStrin
         const bool same = g->item(row, 1)->text() == g->item(row, 2)->text();
         for (int c = 0; c < 3; ++c) {
             QTableWidgetItem* item = g->item(row, c);
-            item->setBackground(row == 0 || c == 0 ? kGrey : (same ? kGreen : kRed));
+            item->setBackground(row == 0 || c == 0 ? kGrey : (same ? compare::kGreen : compare::kRed));
             item->setForeground(Qt::white);
             item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment(Qt::AlignCenter));
         }
@@ -90,7 +88,7 @@ void TfCompareDetails::resizeEvent(QResizeEvent* event)
 void TfCompareDetails::fitColumns()
 {
     QTableWidget* g = m_ui->Grid;
-    compare::fitColumnZero(g, kColumnWidth);
+    compare::fitColumnZero(g, kDetailColumnWidth);
     // The header row: twice a row's height and some, more when a box's name wraps.
     g->resizeRowToContents(0);
     g->setRowHeight(0, std::max(g->rowHeight(0), 2 * g->verticalHeader()->defaultSectionSize() + 6));
