@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Runs the static analysers, builds the test configuration (-Og with line tables, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs the whole suite headless; then builds the Debian package and
-# checks it.
+# Builds the test configuration (-Og with line tables, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs the whole suite headless, then builds the Debian package and checks it; the static
+# analysers run all the while at the lowest priority. Each step says when it ended.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh
 # The layers below the window reach it only through its seam.
 scripts/include-graph.sh --below-app-check
+mkdir -p build
+# clang-tidy and clazy, held at no finding, take whatever the build, the suite and the package leave
+# of the cores (the suite spends much of its time waiting for the simulated bus), so that those
+# report as soon as they would alone. In their own process group, to be stopped with this script.
+setsid nice -n 19 scripts/analyse.sh >build/analyse.log 2>&1 &
+analysis=$!
+trap 'kill -- -"$analysis" 2>/dev/null || true' EXIT
 cmake --preset test
 cmake --build --preset test
-# clang-tidy and clazy, held at no finding, run beside the suite: the suite spends much of its time
-# waiting for the simulated bus, and the analysers fill the cores meanwhile.
-nice -n 10 scripts/analyse.sh >build/analyse.log 2>&1 &
-analysis=$!
+echo "test.sh: configured and built in $SECONDS s"
 suite=0
 (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)") || suite=$?
+echo "test.sh: suite ended at $SECONDS s"
+# The Debian package, built and checked as an installer meets it.
+packaged=0
+scripts/package-check.sh || packaged=$?
+echo "test.sh: package checked at $SECONDS s"
 analysed=0
 wait "$analysis" || analysed=$?
+trap - EXIT
 cat build/analyse.log
-[ "$suite" -eq 0 ] && [ "$analysed" -eq 0 ] || exit 1
-# The Debian package, built and checked as an installer meets it.
-scripts/package-check.sh
+echo "test.sh: analysers ended at $SECONDS s"
+[ "$suite" -eq 0 ] && [ "$packaged" -eq 0 ] && [ "$analysed" -eq 0 ]
