@@ -416,8 +416,9 @@ private slots:
         Parallel p(bedSystem(2));
         QTRY_VERIFY((p.w->GuiTimerTimer(), p.button("ButtonDevice1")->isEnabled()));
         p.w->show();
-        // Held for less than the switch waits for the adapter.
-        moxtasim::holdNextCall("lin_RC_GetSoftwareVersion", testutil::adapterWaitMs() * 4 / 10);
+        // Held for less than the switch waits for the adapter, and long enough that the click
+        // below still comes while it is held on a loaded machine.
+        moxtasim::holdNextCall("lin_RC_GetSoftwareVersion", testutil::adapterWaitMs() * 6 / 10);
         p.button("ButtonUpdateDevices")->click(); // the master is sensed and identified afresh
         QVERIFY(moxtasim::waitForHeldCall(5000));
         p.expectSwitchToSlave1();

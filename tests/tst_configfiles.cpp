@@ -366,6 +366,8 @@ private slots:
         WindowTest t;
         auto w = t.start({"LOADSAVE", dir.filePath("none.cfg")});
         w->formActivate();
+        // Nor later: a few of the window's ticks with its events running.
+        QTest::qWait(3 * int(platform::intervals::pause(platform::intervals::kGuiTick).count()));
         QCOMPARE(t.quitRequests, 0);
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
     }

@@ -108,6 +108,10 @@ struct Road
     std::function<void(Matrix&)> run;
     std::function<void(Matrix&, const Cell&)> check;
     QList<Cell> cells;
+    // The road takes the adapter a second time after handing the poll back (the Update's scan), so
+    // the poll may have gone on a cycle by the road's end: its state is told by its first call after
+    // the road's first.
+    bool scansAfterHandingBack = false;
 };
 
 struct Matrix : testutil::BenchWindow
@@ -228,22 +232,26 @@ private:
     std::thread m_thread;
 };
 
-// The poll state the road handed back: told by the poll's first cycle after the road's last call
-// (sensing asks for the adapter's data, reading the identity for the software version, watching
-// for the powered time); 0 when the poll makes no call for a while. Waits without running the
-// window's timers, whose redraw would call the library too.
-int resumedState(const Matrix& m, bool idle)
+// The poll state the road handed back: told by the poll's first cycle after the road's last call,
+// or its first (sensing asks for the adapter's data, reading the identity for the software version,
+// watching for the powered time); 0 when the poll makes no call for a while. Waits without running
+// the window's timers, whose redraw would call the library too.
+int resumedState(const Matrix& m, bool idle, bool afterFirstCall)
 {
     const std::thread::id poll = m.w->poll().threadId();
     const auto step = std::chrono::milliseconds(testutil::pollPauseMs() / 2);
-    // Idle when four of the poll's pauses pass without a call.
-    const auto patience = std::chrono::milliseconds(idle ? 4 * testutil::pollPauseMs() : 1500);
+    // Idle when four of the program's own poll pauses pass without a call: the test runs them
+    // faster, but a poll resumed by mistake and held up on a loaded machine must still show.
+    const auto patience = idle ? 4 * platform::intervals::kPollPause : std::chrono::milliseconds(1500);
     for (auto waited = std::chrono::milliseconds(0); waited <= patience; waited += step) {
         const std::vector<moxtasim::CallRecord> log = moxtasim::callLog();
         std::size_t from = 0;
         for (std::size_t i = 0; i < log.size(); ++i)
-            if (log[i].thread != poll)
+            if (log[i].thread != poll) {
                 from = i + 1;
+                if (afterFirstCall)
+                    break;
+            }
         for (std::size_t i = from; i < log.size(); ++i) {
             if (log[i].thread != poll)
                 continue;
@@ -620,7 +628,8 @@ QList<Road> roads()
                     {"zbx_SetUsageOfControlLink", -1, B, kNone, {}, After::Update},
                     {"lin_RC_GetProductionInfo", -2, M, kNone},
                     {"", 0, Where::Mutex, {"Internal error"}},
-                }};
+                },
+                true};
 
     // Switch: the questions are the window's; the box is then identified by the poll.
     all << Road{"Switch", bedBench(), {"WZQ"}, {}, false, true, -1, {},
@@ -995,7 +1004,7 @@ private slots:
         // adapter, the one it had when the road could not begin.
         if (r.resume >= 0 && cell.after != After::Ended) {
             const bool idle = cell.after == After::Update || cell.after == After::Choose;
-            QCOMPARE(resumedState(m, idle), idle ? int(device::PollIdle) : cell.where == Where::Mutex ? int(device::PollWatch) : r.resume);
+            QCOMPARE(resumedState(m, idle, r.scansAfterHandingBack), idle ? int(device::PollIdle) : cell.where == Where::Mutex ? int(device::PollWatch) : r.resume);
         }
         if (cell.boxShown >= 0) {
             m.w->GuiTimerTimer();
@@ -1024,8 +1033,9 @@ private slots:
                 m.button("btnDownloadOnly")->click();
                 QCOMPARE(m.statusText(), QString("Done"));
             } else {
-                // Idle until the user reopens the adapter (three of the poll's pauses).
-                QTest::qWait(3 * testutil::pollPauseMs());
+                // Idle until the user reopens the adapter (three of the program's own poll pauses,
+                // however fast the test runs them).
+                QTest::qWait(int(3 * platform::intervals::kPollPause.count()));
                 QCOMPARE(m.w->poll().state().load(), int(device::PollIdle));
             }
             if (cell.after == After::Update) {
