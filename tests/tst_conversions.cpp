@@ -74,7 +74,10 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::newRow("inch round trip") << "28.37" << 254.0 << QChar('.') << 7206;
         QTest::newRow("comma separator") << "28,37" << 254.0 << QChar(',') << 7206;
-        QTest::newRow("point where comma is the separator") << "28.37" << 254.0 << QChar(',') << 4242;
+        // Either mark typed as the decimal point is the point, whichever the system uses.
+        QTest::newRow("point where comma is the separator") << "28.37" << 254.0 << QChar(',') << 7206;
+        QTest::newRow("comma where point is the separator") << "28,37" << 254.0 << QChar('.') << 7206;
+        QTest::newRow("two decimal points") << "2,8.3" << 10.0 << QChar('.') << 4242;
         QTest::newRow("Default") << "Default" << 10.0 << QChar('.') << 4242;
         QTest::newRow("Off") << "Off" << 60.0 << QChar('.') << 4242;
         QTest::newRow("empty") << "" << 10.0 << QChar('.') << 4242;

@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <moxtausbdll.h>
 
@@ -76,6 +78,20 @@ struct Shown
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
         QTRY_VERIFY(!list->window()->isVisible());
+    }
+
+    // Answers the next Set values dialog as a user does: types into the box of a reference (0-7),
+    // then OK.
+    void typeInMemoryDialog(int row, const QString& text, QString* shown = nullptr)
+    {
+        t.script.expectDialog("frmMemory", [row, text, shown](QDialog* d) {
+            QLineEdit* edit = static_cast<TfrmMemory*>(d)->positionBox(row)->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            if (shown)
+                *shown = edit->text();
+            return int(QDialog::Accepted);
+        });
     }
 
     QWidget* pageOf(QWidget* c) const
@@ -223,6 +239,60 @@ private slots:
         lin_GetConfig("custom1", &v);
         QCOMPARE(v, uint16_t(12));
         QVERIFY2(s.t.script.problems().isEmpty(), qPrintable(s.problems()));
+    }
+
+    // A comma typed for the decimal point is the decimal point, and so is a point where the system
+    // writes a comma: the box shows the system's mark and stores the number the user meant.
+    void eitherMarkIsTheDecimalPoint_data()
+    {
+        QTest::addColumn<QString>("language"); // the system's locale
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterLeaving");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<int>("stored");
+        const QStringList desk{"COMBINED"};
+        QTest::newRow("stroke, comma") << "en_US" << desk << 0 << "cmbStroke1" << "199,5" << "199.5" << "ref1_stroke_max"
+                                       << 1995;
+        QTest::newRow("lower limit, comma") << "en_US" << desk << 0 << "cmbLower1" << "12,5" << "12.5" << "ref1_stroke_min"
+                                            << 125;
+        QTest::newRow("stroke, point on a comma system") << "de_DE" << desk << 0 << "cmbStroke1" << "199.5" << "199,5"
+                                                         << "ref1_stroke_max" << 1995;
+        QTest::newRow("safety, point on a comma system") << "de_DE" << desk << 0 << "cmbSafeStrokeMax1" << "12.5" << "12,5"
+                                                         << "ref1_safety_stroke_max" << 125;
+        QTest::newRow("aux time-out, comma") << "en_US" << desk << 0 << "cmbAuxTO1" << "1,5" << "1.5" << "dcout1_timeout"
+                                             << 90;
+        // Boxes without an entry filter.
+        QTest::newRow("angle, comma") << "en_US" << QStringList{"RQ9"} << 2 << "cmbRq9LMax" << "40,5" << "40.5"
+                                      << "ref2_stroke_max" << int(config::roundHalfUp(config::angleToStroke(40.5)));
+        QTest::newRow("reset drive, comma") << "en_US" << QStringList{"WZQ"} << 1 << "cmbRefDown1" << "12,5" << "12.5"
+                                            << "mem1_pos8" << 125;
+    }
+    void eitherMarkIsTheDecimalPoint()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, mode);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, afterLeaving);
+        QFETCH(QString, parameter);
+        QFETCH(int, stored);
+        const QLocale before;
+        QLocale::setDefault(QLocale(language));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        Shown s(arguments, mode);
+        QVERIFY(s.ready());
+        s.type(box, typed);
+        s.leave();
+        QCOMPARE(s.box(box)->currentText(), afterLeaving);
+        QVERIFY2(s.t.script.problems().isEmpty(), qPrintable(s.problems()));
+        config::storeConfiguration(*s.w, s.w->state());
+        uint16_t v = 0;
+        lin_GetConfig(parameter.toLatin1().constData(), &v);
+        QCOMPARE(int(v), stored);
     }
 
     void speedsMirrorAndLimits()
@@ -524,6 +594,12 @@ private slots:
         s.t.script.expectDialog("frmMemory", [](QDialog*) { return int(QDialog::Accepted); });
         s.w->control<QPushButton>("btnSetMem2")->click();
         QCOMPARE(memory.values[0][0], uint16_t(1234));
+        // A comma typed for the decimal point is the point.
+        QString typed;
+        s.typeInMemoryDialog(2, "12,5", &typed);
+        s.w->control<QPushButton>("btnSetMem2")->click();
+        QCOMPARE(typed, QString("12.5"));
+        QCOMPARE(memory.values[0][2], uint16_t(125));
 
         // All six slots taken: no dialog for a memory without one.
         for (int n = 0; n < 6; ++n)
@@ -684,7 +760,38 @@ private slots:
         s.leave();
         QCOMPARE(s.box("cmbRefDown3")->currentText(), QString("90"));
         QCOMPARE(memory.values[std::size_t(slot)][2], uint16_t(1023));
+
+        // The same in the Set values dialog, typed and confirmed with Enter.
+        s.typeInMemoryDialog(0, "200");
+        s.w->control<QPushButton>("btnSetMem1")->click();
+        const int memorySlot = memory.records[0].valueSlot;
+        QVERIFY(memorySlot >= 0 && memorySlot < rules::kValueSlots);
+        QCOMPARE(memory.values[std::size_t(memorySlot)][0], uint16_t(1023));
         QVERIFY2(s.t.script.problems().isEmpty(), qPrintable(s.problems()));
+    }
+
+    // An RQ9 angle read from a configuration is the box's own, even outside the limits (a
+    // minimum of -1.5 degrees is stroke 0, below the shipped Min of 15): tabbing through the box
+    // neither corrects nor changes it, and it is stored as it was read.
+    void rq9AngleAsReadPassesThrough()
+    {
+        Shown s({"RQ9"}, 2);
+        QVERIFY(s.ready());
+        lin_SetConfig("ref1_stroke_min", 0);
+        config::showConfiguration(*s.w, s.w->state());
+        QComboBox* min = s.box("cmbRq9BMin");
+        QCOMPARE(min->currentText(), QString("-1.5"));
+        s.w->setActivePage(s.pageOf(min));
+        min->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(min->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(!min->hasFocus());
+        QCOMPARE(min->currentText(), QString("-1.5"));
+        QVERIFY2(s.t.script.problems().isEmpty(), qPrintable(s.problems()));
+        config::storeConfiguration(*s.w, s.w->state());
+        uint16_t v = 65535;
+        lin_GetConfig("ref1_stroke_min", &v);
+        QCOMPARE(v, uint16_t(0));
     }
 
     // An angle beyond the range the boxes take is its end, in the box and in what is stored.

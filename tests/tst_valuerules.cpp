@@ -204,7 +204,8 @@ private slots:
         QTest::newRow("far beyond in inch") << "300" << 1 << 32766 << "129";
         QTest::newRow("Up") << "Up" << 0 << 32768 << "";
         QTest::newRow("up is no item") << "up" << 0 << 32769 << "";
-        QTest::newRow("a word") << "12,5" << 0 << 32769 << "";
+        QTest::newRow("a comma") << "12,5" << 0 << 125 << "13";
+        QTest::newRow("a word") << "12x5" << 0 << 32769 << "";
     }
 
     void positionsStored()
@@ -238,7 +239,9 @@ private slots:
         QTest::newRow("Default typed") << "Default" << "Default" << 4 << 1 << A::SelectFirstItem << "";
         QTest::newRow("o selects Off") << "o" << "Off" << 2 << 2 << A::SelectFirstItem << "";
         QTest::newRow("o in a Default box") << "o" << "Default" << 2 << 2 << A::SetText << "";
-        QTest::newRow("comma is no separator here") << "1,5" << "Default" << 3 << 1 << A::SetText << "1";
+        QTest::newRow("comma is the separator") << "1,5" << "Default" << 3 << 1 << A::SetText << "1.5";
+        QTest::newRow("comma, whole number") << "7," << "Default" << 2 << 0 << A::SetText << "7";
+        QTest::newRow("comma, then a point") << "1,5." << "Default" << 3 << 1 << A::SetText << "1.5";
         QTest::newRow("digits after the separator count") << "123.45" << "Default" << 3 << 2 << A::Keep << "";
         QTest::newRow("run of digits after separator") << "1.234" << "Default" << 3 << 3 << A::Keep << "";
     }
@@ -254,6 +257,16 @@ private slots:
         QCOMPARE(f.action, action);
         if (action == Filtered::Action::SetText)
             QCOMPARE(f.text, result);
+        // Where the comma is the system's separator, the point typed is the comma.
+        auto swapped = [](QString t) {
+            for (QChar& c : t)
+                c = c == u'.' ? u',' : (c == u',' ? u'.' : c);
+            return t;
+        };
+        const Filtered g = rules::filterDigits(swapped(text), firstItem, digits, decimals, u',');
+        QCOMPARE(g.action, action);
+        if (action == Filtered::Action::SetText)
+            QCOMPARE(g.text, swapped(result));
     }
 
     void wholeNumbers_data()

@@ -45,6 +45,11 @@ QString formatGeneral(double value, QChar decimalSeparator)
     return text;
 }
 
+bool isDecimalMark(QChar c, QChar decimalSeparator)
+{
+    return c == decimalSeparator || c == u'.' || c == u',';
+}
+
 bool parseNumber(const QString& input, QChar decimalSeparator, double& value)
 {
     const QString text = input.trimmed();
@@ -58,7 +63,7 @@ bool parseNumber(const QString& input, QChar decimalSeparator, double& value)
         normalised += text[i++];
         ++digits;
     }
-    if (i < n && text[i] == decimalSeparator) {
+    if (i < n && isDecimalMark(text[i], decimalSeparator)) {
         normalised += u'.';
         ++i;
         while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
@@ -175,7 +180,7 @@ FilteredEntry filterNumericText(const QString& text, int caret, int selectionLen
             cleaned += c;
             continue;
         }
-        if ((c == u'.' || c == u',') && !separatorSeen) {
+        if (isDecimalMark(c, decimalSeparator) && !separatorSeen) {
             separatorSeen = true;
             cleaned += decimalSeparator;
             changed = changed || c != decimalSeparator;
@@ -211,6 +216,22 @@ void filterNumericEntry(QComboBox* box, const QString& defaultText, QChar decima
             edit->setCursorPosition(filtered.selectionStart);
     }
     running = false;
+}
+
+void convertDecimalMarks(QComboBox* box, QChar decimalSeparator)
+{
+    QLineEdit* edit = box ? box->lineEdit() : nullptr;
+    if (!edit)
+        return;
+    QString text = edit->text();
+    for (QChar& c : text)
+        if (isDecimalMark(c, decimalSeparator))
+            c = decimalSeparator;
+    if (text == edit->text())
+        return;
+    const int caret = edit->cursorPosition();
+    edit->setText(text);
+    edit->setCursorPosition(caret);
 }
 
 void setBoxText(QComboBox* box, const QString& text)

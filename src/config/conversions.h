@@ -34,7 +34,10 @@ uint16_t toWord(double integral);
 
 // The general number format: at most 15 significant digits, no trailing zeros, the given separator.
 QString formatGeneral(double value, QChar decimalSeparator);
-// The system's number parser: blanks around, a sign, digits with at most one separator, an
+// A decimal point as the user types it: the system's separator, a point or a comma. Whichever
+// one the system writes, the other on the keyboard means the same.
+bool isDecimalMark(QChar c, QChar decimalSeparator);
+// The system's number parser: blanks around, a sign, digits with at most one decimal mark, an
 // exponent; nothing else.
 bool parseNumber(const QString& text, QChar decimalSeparator, double& value);
 
@@ -66,6 +69,9 @@ FilteredEntry filterNumericText(const QString& text, int caret, int selectionLen
                                 QChar decimalSeparator);
 // Cleans the box's text while the user types (a guard keeps it from re-entering itself).
 void filterNumericEntry(QComboBox* box, const QString& defaultText, QChar decimalSeparator);
+// Writes a point or comma typed into a box without an entry filter as the system's separator,
+// the caret where it was; nothing else of the text changes.
+void convertDecimalMarks(QComboBox* box, QChar decimalSeparator);
 
 // Sets a box's text: the edit text of an editable box, else the item with that text.
 void setBoxText(QComboBox* box, const QString& text);

@@ -112,11 +112,17 @@ void filterDigits(QComboBox* box, int digits, int decimals, QChar separator)
         if (QLineEdit* edit = box->lineEdit())
             edit->selectAll();
         break;
-    case Filtered::Action::SetText:
+    case Filtered::Action::SetText: {
+        // A mark only rewritten as the decimal point leaves the caret where it was; anything
+        // removed puts it at the end.
+        QLineEdit* edit = box->lineEdit();
+        const int caret = edit ? edit->cursorPosition() : 0;
+        const bool rewrittenOnly = f.text.size() == box->currentText().size();
         box->setEditText(f.text);
-        if (QLineEdit* edit = box->lineEdit())
-            edit->setCursorPosition(int(f.text.size()));
+        if (edit)
+            edit->setCursorPosition(rewrittenOnly ? caret : int(f.text.size()));
         break;
+    }
     }
 }
 
@@ -196,6 +202,9 @@ void connectValueRules(ui::FormView& view, config::WindowState& state)
                 box->setCompleter(nullptr);
             if (rule.onChange != EntryFilter::None || rule.colourFirst)
                 ui::onUserEdit(box, [&view, &state, &rule, box](QWidget*) { changed(view, state, rule, box); });
+            else if (QLineEdit* edit = box->lineEdit())
+                QObject::connect(edit, &QLineEdit::textEdited, box,
+                                 [&state, box] { config::convertDecimalMarks(box, state.decimalSeparator); });
             if (rule.numericOnClick)
                 QObject::connect(box, &QComboBox::activated, box, [&state, box] {
                     config::filterNumericEntry(box, QStringLiteral("Default"), state.decimalSeparator);

@@ -1,5 +1,7 @@
 #include "rules/memory.h"
 
+#include "config/conversions.h"
+
 #include "ui_frmMemory.h"
 
 #include <QComboBox>
@@ -18,8 +20,11 @@ TfrmMemory::TfrmMemory(QWidget* parent)
     connect(m_ui->btnMemoryCancel, &QPushButton::clicked, this, &QDialog::reject);
     // A typed position is a value, not a new item of the list, nor completed from it ("u" stays "u").
     for (int row = 0; row < 8; ++row) {
-        positionBox(row)->setInsertPolicy(QComboBox::NoInsert);
-        positionBox(row)->setCompleter(nullptr);
+        QComboBox* box = positionBox(row);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this,
+                [this, box] { config::convertDecimalMarks(box, m_decimalSeparator); });
     }
 }
 

@@ -3,6 +3,7 @@
 // The memory values dialog ("Memory settings"): the positions of one memory for references 1 to 8.
 // Enter is OK, Escape is Cancel.
 
+#include <QChar>
 #include <QDialog>
 
 #include <memory>
@@ -26,10 +27,13 @@ public:
     QLabel* referenceLabel(int row) const;
     QComboBox* positionBox(int row) const;
     QLabel* unitLabel(int row) const;
+    // The system's decimal separator: a point or comma typed into a position is written so.
+    void setDecimalSeparator(QChar separator) { m_decimalSeparator = separator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::frmMemory> m_ui;
+    QChar m_decimalSeparator = u'.';
 };

@@ -30,6 +30,7 @@ void btnSetMemValuesClick(ui::FormView& view, config::WindowState& state, TfrmMe
     MemoryTable& table = state.memory;
     MemoryRecord& record = table.records[std::size_t(memory - 1)];
     const PositionUnit unit = positionUnit(view, state);
+    dialog->setDecimalSeparator(state.decimalSeparator);
     const QString unitText = unit.degrees ? QStringLiteral("deg") : (unit.inch ? QStringLiteral("inch") : QStringLiteral("mm"));
     for (int row = 0; row < 8; ++row)
         if (QLabel* label = dialog->unitLabel(row))

@@ -156,8 +156,12 @@ Filtered filterDigits(const QString& text, const QString& firstItem, int digits,
         out.action = Filtered::Action::SelectFirstItem;
         return out;
     }
-    // Whatever offends, the last character goes, until nothing does.
+    // A typed point or comma is the decimal point, written as the system writes it.
     QString t = text;
+    for (QChar& c : t)
+        if (config::isDecimalMark(c, decimalSeparator))
+            c = decimalSeparator;
+    // Whatever offends, the last character goes, until nothing does.
     while (!t.isEmpty() && offends(t, digits, decimals, decimalSeparator))
         t.chop(1);
     if (decimals == 0 && !t.isEmpty() && t.back() == decimalSeparator)

@@ -63,8 +63,8 @@ QString maximumText(long max, double factor, QChar decimalSeparator, StoreScale 
 QString minimumText(long min, double factor, QChar decimalSeparator, StoreScale store = {});
 
 // The digit-count entry filter: at most `digits` digits in a row, at most `decimals` after the
-// decimal separator, one separator, nothing else; a word typed into a box whose first item is
-// "Default" (or "Off") selects that item.
+// decimal separator, one separator (a typed point or comma becomes the system's), nothing else; a
+// word typed into a box whose first item is "Default" (or "Off") selects that item.
 struct Filtered
 {
     enum class Action { Keep, SelectFirstItem, SetText } action = Action::Keep;
