@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include "pagesview.h"
@@ -376,6 +377,34 @@ private slots:
         QVERIFY(!panel->isVisible());
     }
 
+    // On a laptop's screen the panel keeps the window on the screen: it grows to the right and moves
+    // left as far as it must, from where it opened as from the screen's right edge.
+    void panelKeepsTheWindowOnTheScreen()
+    {
+        WindowTest t("[CONFIG]\nAdvancedMode=1\n");
+        auto w = t.start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRect area = w->screen()->availableGeometry();
+        QCOMPARE(area.width(), 1366);
+        QAction* item = w->menuItem("mniMultiparallel");
+        for (const bool atTheRightEdge : {false, true}) {
+            if (atTheRightEdge) {
+                const int x = area.right() + 1 - w->frameGeometry().width();
+                w->move(x, w->frameGeometry().top());
+                QTRY_COMPARE(w->frameGeometry().left(), x);
+            }
+            const int narrow = w->frameGeometry().width();
+            item->trigger();
+            QVERIFY(w->control("gbMultiparallelInfo")->isVisible());
+            QCOMPARE(w->width(), w->minimumWidth());
+            QTRY_VERIFY2(w->frameGeometry().left() >= area.left() && w->frameGeometry().right() <= area.right(),
+                         qPrintable(QStringLiteral("%1 to %2").arg(w->frameGeometry().left()).arg(w->frameGeometry().right())));
+            QVERIFY(w->frameGeometry().width() > narrow);
+            item->trigger();
+        }
+    }
+
     void switchDevice_data()
     {
         QTest::addColumn<bool>("first");
@@ -540,6 +569,38 @@ private slots:
         QCOMPARE(colours[3], QColor(255, 220, 0));
         QCOMPARE(colours[4], QColor(255, 220, 0));
         QVERIFY(colours[0] != colours[1] && colours[0] != colours[2] && colours[0] != colours[3]);
+    }
+
+    // The window opens with room for every group: after Compare the last memory shows whole, without
+    // scrolling, and the window stays on the laptop's screen.
+    void everyGroupInView()
+    {
+        Parallel p(bedSystem(4));
+        QTRY_VERIFY((p.w->GuiTimerTimer(), p.button("ButtonDevice3")->isEnabled()));
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.w));
+        QStringList cut;
+        int groups = 0;
+        bool onScreen = false;
+        p.t.script.expectDialog("fCompare", [&](QDialog* d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(d->findChild<QPushButton*>("ButtonCompare"), Qt::LeftButton);
+            const QTableWidget* g = static_cast<TfCompare*>(d)->grid();
+            groups = g->rowCount();
+            for (int row = 0; row < groups; ++row)
+                if (!g->viewport()->rect().contains(g->visualRect(g->model()->index(row, 0))))
+                    cut << g->item(row, 0)->text();
+            onScreen = d->screen()->availableGeometry().contains(d->frameGeometry());
+            d->hide();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(p.button("ButtonCompareDevs"), Qt::LeftButton);
+        p.problemsCheck();
+        QCOMPARE(groups, 12);
+        QCOMPARE(cut, QStringList());
+        QVERIFY(onScreen);
     }
 
     // Dragging Slave 2's header to the left makes it the reference: the results go, and the next
@@ -713,5 +774,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCompare)
+// The windows are shown on a laptop's screen, 1366 x 768, where the technician met them; a test run
+// on a display of its own keeps that display.
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_DATA_DIR "/screen-1366x768.json");
+    QApplication app(argc, argv);
+    TestCompare test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_compare.moc"

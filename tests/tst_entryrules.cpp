@@ -610,6 +610,36 @@ private slots:
         QVERIFY2(s.t.script.problems().isEmpty(), qPrintable(s.problems()));
     }
 
+    // The dialogs are shared by the six memories: each opening names the memory it edits.
+    void memoryDialogTitles_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("values of memory 2") << "btnSetMem2" << "frmMemory" << "Memory settings - Memory 2";
+        QTest::newRow("values of memory 6") << "btnSetMem6" << "frmMemory" << "Memory settings - Memory 6";
+        QTest::newRow("order of memory 1") << "btnSetOrd1" << "frmMemOrder" << "Memory order - Memory 1";
+        QTest::newRow("order of memory 5") << "btnSetOrd5" << "frmMemOrder" << "Memory order - Memory 5";
+    }
+    void memoryDialogTitles()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
+        QFETCH(QString, title);
+        Shown s({"WZQ"}, 1);
+        QVERIFY(s.ready());
+        QStringList seen;
+        for (int opening = 0; opening < 2; ++opening) {
+            s.t.script.expectDialog(dialog, [&seen](QDialog* d) {
+                seen << d->windowTitle();
+                return int(QDialog::Rejected);
+            });
+            s.w->control<QPushButton>(button)->click();
+        }
+        QCOMPARE(seen, (QStringList{title, title}));
+        QVERIFY2(s.t.script.problems().isEmpty(), qPrintable(s.problems()));
+    }
+
     void memoryOrder()
     {
         Shown s({"WZQ"}, 1);

@@ -605,6 +605,37 @@ private slots:
         QCOMPARE(w->minimumWidth(), narrow);
     }
 
+    // Show multiparallel info is kept in the settings file and shown again at the next start; the
+    // standard view has neither the item nor the panel, whatever the file says.
+    void multiparallelRemembered()
+    {
+        WindowTest t("[CONFIG]\nAdvancedMode=1\n");
+        const auto panelShown = [](const app::TfrmMain& w) { return !w.control("gbMultiparallelInfo")->isHidden(); };
+        auto w = t.start();
+        const int narrow = w->minimumWidth();
+        w->menuItem("mniMultiparallel")->trigger();
+        QCOMPARE(platform::readIniText("CONFIG", "ShowMultiparallel", "", t.settingsFile()), QString("1"));
+        w.reset();
+        w = t.start();
+        QVERIFY(w->menuItem("mniMultiparallel")->isChecked());
+        QVERIFY(panelShown(*w));
+        QCOMPARE(w->minimumWidth(), narrow + w->control("gbMultiparallelInfo")->width() + 12);
+        w->menuItem("mniMultiparallel")->trigger();
+        QCOMPARE(platform::readIniText("CONFIG", "ShowMultiparallel", "", t.settingsFile()), QString("0"));
+        w.reset();
+        w = t.start();
+        QVERIFY(!w->menuItem("mniMultiparallel")->isChecked());
+        QVERIFY(!panelShown(*w));
+        QCOMPARE(w->minimumWidth(), narrow);
+        w.reset();
+
+        WindowTest standard;
+        standard.writeSetting("ShowMultiparallel", "1");
+        w = standard.start();
+        QVERIFY(!w->menuItem("mniMultiparallel")->isVisible());
+        QVERIFY(!panelShown(*w));
+    }
+
     // An exception while the program's windows are built is shown, and the program ends with 1.
     void startUpFailureIsShown()
     {

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using testutil::WindowTest;
 using testutil::readFile;
@@ -73,6 +74,18 @@ double difference(const QImage& a, const QImage& b)
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * x.width() * x.height());
+}
+
+// Dark pixels of the picture where the widget lies, the picture showing the area of the given
+// ancestor.
+int inkIn(const QImage& picture, const QWidget& widget, const QWidget& shownArea)
+{
+    const QRect place(widget.mapTo(&shownArea, QPoint(0, 0)), widget.size());
+    int dark = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100;
+    return dark;
 }
 
 } // namespace
@@ -326,21 +339,13 @@ private slots:
         const QImage cellTwo = picture.copy(QRect(QPoint(cell.width(), 0), cell));
         QVERIFY2(difference(cellTwo, second) < 4, qPrintable(QString::number(difference(cellTwo, second))));
         QVERIFY(difference(cellTwo, first) > 4 * difference(cellTwo, second));
-        // The strip draws the captions and values it names, not the hardware rows.
+        // The strip draws the panel's captions and values, the hardware rows as well.
         const QImage strip = picture.copy(0, 2 * cell.height(), picture.width(), info);
-        const auto inked = [&](const char* label) {
-            QWidget* l = w->control(label);
-            const QRect place(l->mapTo(w->control("gbInfo"), QPoint(0, 0)), l->size());
-            int dark = 0;
-            for (int y = place.top(); y <= place.bottom(); ++y)
-                for (int x = place.left(); x <= place.right(); ++x)
-                    dark += qGray(strip.pixel(x, y)) < 100;
-            return dark;
-        };
+        const auto inked = [&](const char* label) { return inkIn(strip, *w->control(label), *w->control("gbInfo")); };
         QVERIFY(inked("lblSoftware0") > 20);
         QVERIFY(inked("lblSerial") > 20);
-        QCOMPARE(inked("lblHW0"), 0);
-        QCOMPARE(inked("lblType"), 0);
+        QVERIFY(inked("lblHW0") > 20);
+        QVERIFY(inked("lblType0") > 20);
         // Nor what the window hides: the MZ40 boxes count no sit/stands.
         QVERIFY(w->control("lblSitStands0")->isHidden());
         QCOMPARE(inked("lblSitStands0"), 0);
@@ -348,6 +353,40 @@ private slots:
         const QColor colour = w->centralWidget()->palette().color(QPalette::Window);
         const QColor empty = picture.pixelColor(cell.width() + cell.width() / 2, cell.height() + cell.height() / 2);
         QVERIFY(std::abs(empty.red() - colour.red()) + std::abs(empty.green() - colour.green()) < 12);
+    }
+
+    // With a box connected the picture shows what each tab would show now: every row of the
+    // information panel, and the Status tab's error list although the tab was never opened.
+    void pictureOfAConnectedBox()
+    {
+        testutil::BenchWindow b(QByteArray(testutil::kQuietBench) + "hardware_id=12\nrevision=3\nerrors=4000:18,3661:2\n",
+                                "[CONFIG]\nAdvancedMode=1\n");
+        b.start({});
+        b.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.w));
+        QVERIFY(b.identified(true));
+        QTabWidget* tabs = b.w->pgcMain();
+        QWidget* status = b.w->tab("tsErrList");
+        QVERIFY(b.w->tabShown(status));
+        QVERIFY(tabs->currentWidget() != status);
+        int cell = 0;
+        for (int i = 0; i < tabs->indexOf(status); ++i)
+            cell += tabs->isTabVisible(i);
+
+        const QString file = b.t.appData.filePath("box.jpg");
+        b.t.script.expectSaveFile(file);
+        b.w->menuItem("mniPrint")->trigger();
+        QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.problems()));
+        const QImage picture(file);
+        const QSize size = tabs->size();
+        const QImage statusCell = picture.copy(QRect(QPoint(cell % 2 * size.width(), cell / 2 * size.height()), size));
+        auto* errors = b.w->control<QTreeWidget>("lvErrors");
+        QVERIFY(inkIn(statusCell, *errors->viewport(), *tabs) > 40);
+        QCOMPARE(errors->topLevelItemCount(), 2);
+        const QImage strip = picture.copy(0, picture.height() - b.w->control("gbInfo")->height(), picture.width(),
+                                          b.w->control("gbInfo")->height());
+        for (const char* label : {"lblHWID0", "lblHWID", "lblHW0", "lblHW", "lblRev0", "lblRev", "lblType0", "lblType", "lblReady0", "lblReady"})
+            QVERIFY2(inkIn(strip, *b.w->control(label), *b.w->control("gbInfo")) > 8, label);
     }
 
     // Standard mode: the window below its menu, as drawn.

@@ -354,6 +354,11 @@ void TfrmMain::formCreate()
     config::mniResetClick(*this, state);
     rules::buildActuatorFileMenu(*this, state);
     menuItem(QStringLiteral("mniMultiparallel"))->setVisible(state.advanced);
+    // The panel as the user last left it; the standard view has neither the item nor the panel.
+    if (state.advanced && m_settings.showMultiparallel()) {
+        menuItem(QStringLiteral("mniMultiparallel"))->setChecked(true);
+        applyMultiparallel(true);
+    }
     m_firstActivation = true;
 }
 
@@ -585,7 +590,9 @@ void TfrmMain::mniQuitClick()
 
 void TfrmMain::mniMultiparallelClick()
 {
-    applyMultiparallel(menuItem(QStringLiteral("mniMultiparallel"))->isChecked());
+    const bool shown = menuItem(QStringLiteral("mniMultiparallel"))->isChecked();
+    m_settings.setShowMultiparallel(shown);
+    applyMultiparallel(shown);
 }
 
 void TfrmMain::applyMultiparallel(bool shown)
@@ -599,8 +606,19 @@ void TfrmMain::applyMultiparallel(bool shown)
     m_multiparallel->setVisible(shown);
     setMinimumWidth(minimumWidth() + (shown ? change : -change));
     // A maximised window stays maximised; it takes its new width when it is restored.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        resize(minimumWidth(), height());
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    resize(minimumWidth(), height());
+    // Grown to the right past the screen's edge, the window moves left as far as it must (never
+    // past the left edge): the panel and the window's right side stay on the screen.
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    if (left != frame.left())
+        move(left, frame.top());
 }
 
 void TfrmMain::ButtonDeviceClick(QObject* button)

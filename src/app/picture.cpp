@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 
 #include "config/windowstate.h"
+#include "device/livestatus.h"
 #include "platform/jpegfile.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -17,16 +18,6 @@
 
 namespace app {
 
-namespace {
-
-// The labels of the information panel that the picture carries: captions, then values.
-constexpr const char* kPictureLabels[] = {
-    "lblSoftware0", "lblVersion0", "lblSerial0", "lblDate0", "lblActivations0", "lblSitStands0",
-    "lblSoftware",  "lblVersion",  "lblSerial",  "lblDate",  "lblActivations",  "lblSitStands",
-};
-
-} // namespace
-
 QColor TfrmMain::windowColour() const
 {
     return centralWidget()->palette().color(QPalette::Window);
@@ -40,10 +31,10 @@ QImage TfrmMain::informationPicture() const
     QImage picture(panel->size(), QImage::Format_RGB32);
     picture.fill(windowColour());
     QPainter painter(&picture);
-    for (const char* name : kPictureLabels) {
-        auto* label = control<QLabel>(QString::fromLatin1(name));
+    // Every caption and value the panel shows, the box's identity as much as its counters.
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
         // What the window hides (a counter the product has not) stays out of the picture as well.
-        if (!label || !panel->isAncestorOf(label) || !label->isVisibleTo(panel))
+        if (!label->isVisibleTo(panel))
             continue;
         const QRect place(label->mapTo(panel, QPoint(0, 0)), label->size());
         painter.setFont(label->font());
@@ -76,6 +67,9 @@ QImage TfrmMain::configurationPicture()
     mosaic.fill(windowColour());
     QPainter painter(&mosaic);
 
+    // The Status tab fills its error list and powered time when it is opened; the picture shows it
+    // as opened now, not as it was when the user last looked.
+    m_live->bringStatusTabUpToDate();
     QWidget* remembered = tabs->currentWidget();
     for (int k = 0; k < shown.size(); ++k) {
         QWidget* page = tabs->widget(shown[k]);

@@ -128,6 +128,16 @@ void SettingsStore::setVerifyAfterProgram(bool verify)
     write(QStringLiteral("VerifyAfterProgram"), flag(verify));
 }
 
+bool SettingsStore::showMultiparallel() const
+{
+    return readInteger(QStringLiteral("ShowMultiparallel"), QStringLiteral("0")) > 0;
+}
+
+void SettingsStore::setShowMultiparallel(bool show)
+{
+    write(QStringLiteral("ShowMultiparallel"), flag(show));
+}
+
 long SettingsStore::hardware() const
 {
     return readInteger(QStringLiteral("Hardware"), QStringLiteral("0"));

@@ -54,6 +54,10 @@ public:
     bool verifyAfterProgram() const;
     void setVerifyAfterProgram(bool verify);
 
+    // The multiparallel panel is shown (advanced view only); default false.
+    bool showMultiparallel() const;
+    void setShowMultiparallel(bool show);
+
     // Product mode 0 to 4; default 0.
     long hardware() const;
     void setHardware(int mode);

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace {
@@ -20,6 +22,8 @@ const QColor kYellow(255, 220, 0);
 constexpr int kBoxColumnWidth = 130;
 constexpr int kDeviceRole = Qt::UserRole; // the device number of a box column's header
 constexpr int kTextRole = Qt::UserRole + 1; // the device text of a box column
+// The most groups a comparison lists: six groups of settings and the six memories.
+constexpr int kMostGroups = 12;
 
 } // namespace
 
@@ -98,6 +102,32 @@ void TfCompare::FormShow()
     }
     m_ui->ButtonCompare->setEnabled(boxes >= 2);
     compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
+    // Room for every group before they are read: the results do not end in a row cut in half.
+    makeRoomForRows(kMostGroups);
+}
+
+void TfCompare::makeRoomForRows(int rows)
+{
+    const QTableWidget* g = m_ui->Grid;
+    const QScrollBar* across = g->horizontalScrollBar();
+    const int needed = g->horizontalHeader()->height() + rows * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth()
+                       + (across->isVisible() ? across->height() : 0);
+    if (needed <= g->height())
+        return;
+    int grown = height() + needed - g->height();
+    const QScreen* display = screen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    // Before the window is first shown it has no frame yet.
+    const int frame = frameGeometry().height() - height();
+    grown = std::min(grown, area.height() - frame);
+    if (grown <= height())
+        return;
+    resize(width(), grown);
+    const QRect placed = frameGeometry();
+    if (isVisible() && placed.bottom() > area.bottom())
+        move(placed.left(), std::max(area.top(), area.bottom() + 1 - placed.height()));
 }
 
 void TfCompare::ButtonCompareClick()
@@ -151,6 +181,7 @@ void TfCompare::ButtonCompareClick()
         for (int c = 0; c < g->columnCount(); ++c)
             paintCell(row, c);
     }
+    makeRoomForRows(g->rowCount());
     setStatus(QStringLiteral("Comparison completed"));
 }
 

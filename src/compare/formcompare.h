@@ -60,6 +60,9 @@ private:
     void columnMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void setStatus(const QString& text);
     void paintCell(int row, int column);
+    // Grows the window until the grid shows that many rows below its header, as far as the screen
+    // allows; beyond that the grid scrolls.
+    void makeRoomForRows(int rows);
 
     std::unique_ptr<Ui::fCompare> m_ui;
     Link m_link;

@@ -67,17 +67,8 @@ void LiveStatus::tick()
             m_multiparallel->refresh();
     }
 
-    if (m_poll.state() == PollWatch && v.activePage() == statusTab && v.tabShown(statusTab)) {
-        const uint32_t powered = m_poll.status().poweredSeconds;
-        if (!m_poweredShown || powered != m_lastShownPowered) {
-            m_poweredShown = true;
-            m_lastShownPowered = powered;
-            const int format = v.control<QComboBox>(QStringLiteral("cmbTimeFormat"))->currentIndex();
-            setText(v, "lblPowered", poweredText(powered, format));
-            if (format == kRelativeSeconds || format == kRelativeDhms)
-                renderErrorList();
-        }
-    }
+    if (m_poll.state() == PollWatch && v.activePage() == statusTab && v.tabShown(statusTab))
+        showPowered();
 }
 
 void LiveStatus::drawBox()
@@ -171,6 +162,28 @@ void LiveStatus::renderErrorList()
     for (const ErrorRow& row : errorRows(m_errorBuffer, m_poll.status().poweredSeconds, std::max(0, format->currentIndex())))
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{row.powered, row.error}));
     list->viewport()->update();
+}
+
+void LiveStatus::showPowered()
+{
+    const uint32_t powered = m_poll.status().poweredSeconds;
+    if (m_poweredShown && powered == m_lastShownPowered)
+        return;
+    m_poweredShown = true;
+    m_lastShownPowered = powered;
+    const int format = m_view.control<QComboBox>(QStringLiteral("cmbTimeFormat"))->currentIndex();
+    setText(m_view, "lblPowered", poweredText(powered, format));
+    if (format == kRelativeSeconds || format == kRelativeDhms)
+        renderErrorList();
+}
+
+void LiveStatus::bringStatusTabUpToDate()
+{
+    QWidget* statusTab = m_view.tab(QStringLiteral("tsErrList"));
+    if (m_poll.state() != PollWatch || !m_view.tabShown(statusTab))
+        return;
+    readErrorList();
+    showPowered();
 }
 
 void LiveStatus::pageChanged()

@@ -35,6 +35,9 @@ public:
     // from what was read in the chosen time format.
     void readErrorList();
     void renderErrorList();
+    // The Status tab as opening it would show it: the error list read from the box and the
+    // powered time, whichever page is active (the configuration picture draws every tab).
+    void bringStatusTabUpToDate();
     // The user made another page active.
     void pageChanged();
     // The time format was changed by the user.
@@ -43,6 +46,9 @@ public:
     void setMultiparallel(Multiparallel* panel) { m_multiparallel = panel; }
 
 private:
+    // The powered time on the Status tab, when it changed since it was last shown.
+    void showPowered();
+
     ui::FormView& m_view;
     config::WindowState& m_state;
     PollThread& m_poll;

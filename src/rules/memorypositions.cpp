@@ -17,6 +17,20 @@
 
 namespace rules {
 
+namespace {
+
+// The dialogs are made once and serve every memory: the title keeps the form's caption and names
+// the memory being edited ("Memory settings - Memory 3").
+void nameMemory(QDialog* dialog, int memory)
+{
+    const char* const base = "formTitle";
+    if (!dialog->property(base).isValid())
+        dialog->setProperty(base, dialog->windowTitle());
+    dialog->setWindowTitle(dialog->property(base).toString() + QStringLiteral(" - Memory %1").arg(memory));
+}
+
+} // namespace
+
 PositionUnit positionUnit(const ui::FormView& view, const config::WindowState& state)
 {
     const QAction* degrees = view.menuItem(QStringLiteral("MenuMemUnitsDegrees"));
@@ -66,6 +80,7 @@ void btnSetMemValuesClick(ui::FormView& view, config::WindowState& state, TfrmMe
     for (int row = 0; row < 8; ++row)
         showPosition(dialog->positionBox(row), table.values[std::size_t(slot)][std::size_t(row)], unit);
 
+    nameMemory(dialog, memory);
     if (ui::dialogs().run(dialog) != QDialog::Accepted)
         return;
     bool anyPosition = false;
@@ -88,6 +103,7 @@ void btnSetMemOrderClick(ui::FormView&, config::WindowState& state, TfrmMemOrder
     const auto switching = dialog->switchingBoxes();
     for (std::size_t i = 0; i < switching.size(); ++i)
         switching[i]->setCurrentIndex(state.memoryOrder[i]);
+    nameMemory(dialog, memory);
     const bool accepted = ui::dialogs().run(dialog) == QDialog::Accepted;
     // The four choices for all memories stay as the user left them, also when the dialog is cancelled.
     for (std::size_t i = 0; i < switching.size(); ++i)

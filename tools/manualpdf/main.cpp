@@ -19,13 +19,17 @@
 // dialect), is laid out on A4 pages and painted with a running head and "Page n of m" at the foot
 // of each page. Page breaks fall between lines and between table rows: a row that does not fit
 // goes on the next page below a copy of its table's header row, and a heading near a page's end
-// moves to the next page with its text. The tool needs a QGuiApplication; the build runs it with QT_QPA_PLATFORM=offscreen.
+// moves to the next page with its text. A picture, "![what it shows](images/name.png)" in a
+// paragraph of its own, is read from the list's folder and drawn at 96 dots per inch, smaller when
+// it is wider than the page; a picture that cannot be read fails the manual. The tool needs a
+// QGuiApplication; the build runs it with QT_QPA_PLATFORM=offscreen.
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -40,6 +44,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +61,7 @@ struct Manual {
     QString subtitle;
     QSet<QString> tags;
     QStringList files;
+    QDir folder; // where the list is: the pictures' paths start there
 };
 
 struct Heading {
@@ -116,6 +122,7 @@ std::optional<Manual> readList(const QString& path)
     }
     Manual manual;
     const QDir folder = QFileInfo(path).absoluteDir();
+    manual.folder = folder;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
@@ -449,6 +456,36 @@ void styleDocument(QTextDocument& doc, bool hasSubtitle)
         styleTable(tables.at(i), i == 0);
 }
 
+// Loads every picture the text names from the folder and fits it to the page width (in the
+// document's 1/96 inch). False when one cannot be read.
+bool placePictures(QTextDocument& doc, const QDir& folder, qreal pageWidth)
+{
+    bool placed = true;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QImage picture(folder.filePath(format.name()));
+            if (picture.isNull()) {
+                complain(QStringLiteral("cannot read the picture %1").arg(folder.filePath(format.name())));
+                placed = false;
+                continue;
+            }
+            doc.addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
+            const qreal scale = std::min<qreal>(1.0, pageWidth / picture.width());
+            format.setWidth(picture.width() * scale);
+            format.setHeight(picture.height() * scale);
+            QTextCursor cursor(&doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    return placed;
+}
+
 int pageOf(const QTextDocument& doc, const QTextBlock& block)
 {
     const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
@@ -708,6 +745,8 @@ bool render(const Manual& manual, const QString& markdown, const QString& output
     doc.setDocumentMargin(0);
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     doc.setPageSize(QSizeF(width, bodyHeight));
+    if (!placePictures(doc, manual.folder, width * 96.0 / kResolution))
+        return false;
     {
         // The styling as one change: the layout follows every change by itself, and thousands of
         // format changes one by one made the styling quadratic (seconds for a manual).
