@@ -829,7 +829,7 @@ private slots:
         // Plugged in again, the box answers only to its bootloader: the panel says what brings it
         // back, and Download does.
         QVERIFY(moxtasim::plug("ZUBREX-0001", 0));
-        QTRY_COMPARE((w.GuiTimerTimer(), w.control<QLabel>("lblDevice0")->text()), QString("Not present\nIn bootloader: download again"));
+        QTRY_COMPARE((w.GuiTimerTimer(), w.control<QLabel>("lblDevice0")->text()), QString("Not present\nIn bootloader:\ndownload again"));
         QVERIFY(!w.control("btnReadConfig")->isEnabled());
         QVERIFY(w.control("btnDownloadOnly")->isEnabled());
         b.t.script.expect(MessageKind::Confirmation, prompt, true);

@@ -345,7 +345,9 @@ private slots:
         device->setFont(bold);
         for (int id = 0; id < 256; ++id) {
             const QString name = device::hardwareDesignation(uint8_t(id));
-            for (const auto& [label, text] : {std::pair{hardware, name}, std::pair{device, name + "\n240611-0042"}}) {
+            // Also what a box left in its bootloader shows.
+            for (const auto& [label, text] : {std::pair{hardware, name}, std::pair{device, name + "\n240611-0042"},
+                                              std::pair{device, QStringLiteral("Not present\nIn bootloader:\ndownload again")}}) {
                 label->setText(text);
                 const int height = label->heightForWidth(label->width());
                 const int widestWord = label->minimumSizeHint().width();

@@ -396,6 +396,7 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
             }
         } else {
             lib::changeSpeed(0);
+            m_view.showProgress(false); // it would cover the status text that says why
             ui::dialogs().information(m_view.dialogParent(), failure);
             result = false;
         }

@@ -60,7 +60,7 @@ void Multiparallel::refresh()
     for (int d = 0; d < 4; ++d) {
         const bool answers = d < present;
         // A box a failed download left in its bootloader answers again after a download that completes.
-        const QString absent = d == m_poll.boxInBootloader() ? QStringLiteral("Not present\nIn bootloader: download again")
+        const QString absent = d == m_poll.boxInBootloader() ? QStringLiteral("Not present\nIn bootloader:\ndownload again")
                                                              : QStringLiteral("Not present");
         if (auto* label = m_view.control<QLabel>(QStringLiteral("lblDevice%1").arg(d)))
             label->setText(answers ? texts[std::size_t(d)] : absent);

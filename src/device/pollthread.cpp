@@ -3,6 +3,8 @@
 #include "device/moxtalib.h"
 #include "platform/intervals.h"
 
+#include <QStringList>
+
 #include <system_error>
 
 namespace device {
