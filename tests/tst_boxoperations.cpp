@@ -161,6 +161,90 @@ private slots:
         QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
     }
 
+    void unusableAdapterNeverRemembered_data()
+    {
+        QTest::addColumn<QByteArray>("bench");
+        QTest::addColumn<QByteArray>("remembered");
+        QTest::addColumn<int>("pick"); // the entry chosen in the dialog; -1: no dialog
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+        const QByteArray oldAndGood = "[bench]\nlin_baud=0\n[adapter:OLD]\nusable=0\n[adapter:GOOD]\n";
+        QTest::newRow("remembered one too old, a usable one there") << oldAndGood << QByteArray("OLD") << 1 << "GOOD" << "GOOD";
+        QTest::newRow("too old one chosen") << oldAndGood << QByteArray("GONE") << 0 << "OLD" << "";
+        QTest::newRow("remembered one too old, alone") << QByteArray("[bench]\n[adapter:OLD]\nusable=0\n") << QByteArray("OLD") << -1
+                                                       << "OLD" << "OLD";
+    }
+
+    void unusableAdapterNeverRemembered()
+    {
+        QFETCH(QByteArray, bench);
+        QFETCH(QByteArray, remembered);
+        QFETCH(int, pick);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        WindowTest t;
+        moxtasim::loadBench(bench.toStdString());
+        t.writeSetting("usbfilename", remembered);
+        if (pick >= 0)
+            t.script.expectDialog("frmSelectDevice", [pick](QDialog* d) {
+                auto* list = d->findChild<QListWidget*>("lbxDevices");
+                list->setCurrentRow(pick);
+                QTest::mouseClick(d->findChild<QPushButton*>("btnSelect"), Qt::LeftButton);
+                return int(d->result());
+            });
+        auto program = t.startApplication();
+        QCOMPARE(app::windows().frmSelectDevice->adapterName, chosen);
+        QCOMPARE(platform::readIniText("CONFIG", "usbfilename", "<none>", t.settingsFile()), stored);
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+    }
+
+    // The adapter pulled out: the window says so and offers nothing that needs it; an empty
+    // selection keeps the adapter chosen, and Update takes it up again once it is back.
+    void adapterPulledOut()
+    {
+        const QByteArray bench = QByteArray(kOneBox);
+        Bench b(kOneBox, {"COMBINED"}, "1", "ZUBREX-0001");
+        app::TfrmMain& w = *b.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.menuItem("mniMultiparallel")->trigger();
+        QVERIFY(testutil::waitForBox(w));
+        QTemporaryDir dir;
+        w.control<QLineEdit>("edtHexFile")->setText(testutil::writeFile(dir.filePath("app.hex"), QByteArray::fromStdString(hextext::image(256))));
+        QTRY_VERIFY((w.GuiTimerTimer(), w.control("ButtonDevice0")->isEnabled()));
+        QVERIFY(w.control("btnDownloadOnly")->isEnabled());
+
+        moxtasim::loadBench("[bench]\nlin_baud=0\n");
+        QTRY_COMPARE_WITH_TIMEOUT((w.GuiTimerTimer(), statusText(w)),
+                                  QString("Adapter ZUBREX-0001 unplugged: plug it in again and choose it under Device > Choose USB-device..."),
+                                  5000);
+        QCOMPARE(w.control<QLabel>("lblReady")->text(), QString("No adapter"));
+        QCOMPARE(w.control<QLabel>("lblDevice0")->text(), QString("Not present"));
+        for (const char* off : {"btnReadConfig", "btnProgramConfig", "btnDownloadOnly", "ButtonDevice0"})
+            QVERIFY2(!w.control(off)->isEnabled(), off);
+
+        bool emptyListSaid = false;
+        b.t.script.expectDialog("frmSelectDevice", [&emptyListSaid](QDialog* d) {
+            auto* select = d->findChild<QPushButton*>("btnSelect");
+            auto* said = d->findChild<QLabel*>("lblNoDevice");
+            emptyListSaid = d->findChild<QListWidget*>("lbxDevices")->count() == 0 && said && said->isVisibleTo(d)
+                            && said->text() == "No adapter found" && !select->isEnabled()
+                            && !d->findChild<QPushButton*>("btnIdentify")->isEnabled();
+            QTest::mouseClick(select, Qt::LeftButton);
+            return int(d->result());
+        });
+        w.menuItem("mniUsbDevice")->trigger();
+        QVERIFY(emptyListSaid);
+        QCOMPARE(app::windows().frmSelectDevice->adapterName, QString("ZUBREX-0001"));
+
+        moxtasim::loadBench(bench.toStdString());
+        QTest::mouseClick(w.control<QPushButton>("ButtonUpdateDevices"), Qt::LeftButton);
+        QVERIFY(testutil::waitForBox(w));
+        QCOMPARE(w.control<QLabel>("lblReady")->text(), QString("Ready"));
+        QCOMPARE(statusText(w), QString());
+        QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
+    }
+
     void boxAppearsAndDisappears()
     {
         Bench b(kOneBox);
@@ -696,10 +780,68 @@ private slots:
         // The box unplugged: the download fails, red, and the poll starts over.
         moxtasim::unplug("ZUBREX-0001", 0);
         b.t.script.expect(MessageKind::Confirmation, prompt, true);
-        b.t.script.expect(MessageKind::Information, "Control box application cannot be downloaded");
+        b.t.script.expect(MessageKind::Information, "Control box application cannot be downloaded\n\nThe box did not answer "
+                                                    "(ERROR_READ_TIMEOUT) and keeps its application: check its connection, then "
+                                                    "press Download again.");
         w.btnDownloadOnlyClick();
         QCOMPARE(windowColour(w), QColor(255, 0, 0));
         QCOMPARE(w.poll().state().load(), int(device::PollSense));
+        QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
+    }
+
+    // The box unplugged in the middle of a download: the message says why and what brings the box
+    // back, the status bar says it failed, and the box waits in its bootloader until a download
+    // completes. Meanwhile nothing that cannot work is offered.
+    void downloadCutShort()
+    {
+        QByteArray bench = kOneBox;
+        bench.replace("lin_baud=0", "lin_baud=9600\nlin_time_divisor=10");
+        Bench b(bench.constData());
+        app::TfrmMain& w = *b.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.menuItem("mniMultiparallel")->trigger();
+        QVERIFY(testutil::waitForBox(w));
+        QTemporaryDir dir;
+        b.t.script.expectOpenFile(testutil::writeFile(dir.filePath("app.hex"), QByteArray::fromStdString(hextext::image(4096))));
+        QTest::mouseClick(w.control<QPushButton>("btnFileSelect"), Qt::LeftButton);
+        QTRY_VERIFY((w.GuiTimerTimer(), w.control("ButtonDevice0")->isEnabled()));
+
+        const QString prompt = "Please remove all handsets from the control box before continuing\n\nPressing <Cancel> will skip hexfile-programming";
+        QStringList onDuringDownload;
+        b.t.script.expect(MessageKind::Confirmation, prompt, true, [&] {
+            QTimer::singleShot(0, &w, [&] {
+                for (const char* name : {"ButtonDevice0", "ButtonUpdateDevices", "ButtonCompareDevs", "btnDownloadOnly"})
+                    if (w.control(name)->isEnabled())
+                        onDuringDownload << name;
+            });
+        });
+        b.t.script.expect(MessageKind::Information,
+                          "Control box application cannot be downloaded\n\nThe download stopped (ERROR_READ_TIMEOUT). The box waits "
+                          "in its bootloader and shows as not present until a download completes: check its connection and the "
+                          "hex file, then press Download again.");
+        QVERIFY(moxtasim::unplugAfterFrames("nbl_Download", "ZUBREX-0001", 0, 128));
+        QTest::mouseClick(w.control<QPushButton>("btnDownloadOnly"), Qt::LeftButton);
+        QVERIFY(moxtasim::unplugMade());
+        QCOMPARE(onDuringDownload, QStringList());
+        QCOMPARE(statusText(w), QString("Could not download hexfile (ERROR_READ_TIMEOUT)"));
+
+        // Plugged in again, the box answers only to its bootloader: the panel says what brings it
+        // back, and Download does.
+        QVERIFY(moxtasim::plug("ZUBREX-0001", 0));
+        QTRY_COMPARE((w.GuiTimerTimer(), w.control<QLabel>("lblDevice0")->text()), QString("Not present\nIn bootloader:\ndownload again"));
+        QVERIFY(!w.control("btnReadConfig")->isEnabled());
+        QVERIFY(w.control("btnDownloadOnly")->isEnabled());
+        b.t.script.expect(MessageKind::Confirmation, prompt, true);
+        QTest::mouseClick(w.control<QPushButton>("btnDownloadOnly"), Qt::LeftButton);
+        QCOMPARE(statusText(w), QString("Done"));
+        QVERIFY(testutil::waitForBox(w));
+        QTRY_COMPARE((w.GuiTimerTimer(), w.control<QLabel>("lblDevice0")->text().section('\n', 1)), QString("240611-0042"));
+
+        // With no box at all there is nothing to download into.
+        QVERIFY(moxtasim::unplug("ZUBREX-0001", 0));
+        QTRY_VERIFY((w.GuiTimerTimer(), !w.control("btnReadConfig")->isEnabled()));
+        QVERIFY(!w.control("btnDownloadOnly")->isEnabled());
         QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
     }
 

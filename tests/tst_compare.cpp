@@ -346,7 +346,9 @@ private slots:
         device->setFont(bold);
         for (int id = 0; id < 256; ++id) {
             const QString name = device::hardwareDesignation(uint8_t(id));
-            for (const auto& [label, text] : {std::pair{hardware, name}, std::pair{device, name + "\n240611-0042"}}) {
+            // Also what a box left in its bootloader shows.
+            for (const auto& [label, text] : {std::pair{hardware, name}, std::pair{device, name + "\n240611-0042"},
+                                              std::pair{device, QStringLiteral("Not present\nIn bootloader:\ndownload again")}}) {
                 label->setText(text);
                 const int height = label->heightForWidth(label->width());
                 const int widestWord = label->minimumSizeHint().width();
@@ -479,6 +481,50 @@ private slots:
         QCOMPARE(p.label("lblSerial")->text(), QString("xxx-xxxxxx"));
         QVERIFY(moxtasim::setFail("ZUBREX-0001", 1, "lin_RC_GetSoftwareVersion", 0));
         QTRY_COMPARE((p.w->GuiTimerTimer(), p.label("lblSerial")->text()), QString("240611-0002"));
+        p.problemsCheck();
+    }
+
+    // Back on the master before it is identified again: the information panel shows nothing of
+    // the slave addressed before.
+    void panelShowsTheAddressedBox()
+    {
+        Parallel p(bedSystem(2));
+        QTRY_VERIFY((p.w->GuiTimerTimer(), p.button("ButtonDevice1")->isEnabled()));
+        p.w->show();
+        p.expectSwitchToSlave1();
+        QTest::mouseClick(p.button("ButtonDevice1"), Qt::LeftButton);
+        QTRY_COMPARE((p.w->GuiTimerTimer(), p.label("lblSerial")->text()), QString("240611-0002"));
+        QCOMPARE(p.label("lblHWID")->text(), QString("80"));
+
+        QVERIFY(moxtasim::setFail("ZUBREX-0001", 0, "lin_RC_GetSoftwareVersion", -2));
+        p.t.script.expect(MessageKind::Question, "Switch to Master :\n\nWZQ4 bed box, 4 channels and massage\n240611-0001", true);
+        p.t.script.expect(MessageKind::WarningQuestion,
+                          "By switching to another device you will loose the configurators current settings\n\nContinue anyway?", true);
+        QTest::mouseClick(p.button("ButtonDevice0"), Qt::LeftButton);
+        p.problemsCheck();
+        const QStringList placeholders = {"xxx-xxxxxx", "--", "--", "-----", "-----"};
+        auto fields = [&p] {
+            QStringList texts;
+            for (const char* name : {"lblSerial", "lblHWID", "lblRev", "lblType", "lblReady"})
+                texts << p.label(name)->text();
+            return texts;
+        };
+        QTRY_COMPARE((p.w->GuiTimerTimer(), fields()), placeholders);
+        QVERIFY(moxtasim::setFail("ZUBREX-0001", 0, "lin_RC_GetSoftwareVersion", 0));
+        QTRY_COMPARE((p.w->GuiTimerTimer(), p.label("lblHWID")->text()), QString("81"));
+    }
+
+    // A box that begins or stops answering shows in the panel without Update, within two seconds.
+    void panelFollowsBoxesPluggedLater()
+    {
+        QList<BoxSpec> boxes = bedSystem(2);
+        boxes[1].extra = "connected=0\n";
+        Parallel p(boxes);
+        QTRY_COMPARE((p.w->GuiTimerTimer(), p.panel().at(1)), "Not present (off)");
+        moxtasim::plug("ZUBREX-0001", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.panel().at(1), "WZQ2 bed box, 2 channels / 240611-0002", 2000);
+        moxtasim::unplug("ZUBREX-0001", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.panel().at(1), "Not present (off)", 2000);
         p.problemsCheck();
     }
 

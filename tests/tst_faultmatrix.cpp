@@ -46,7 +46,18 @@ const QString kNoAdapter = "No usb device found OR device in use\n\nPlease stop 
 const QString kTooOld = "The currently selected ZUBREX is too old for configuration.\n\nCannot Read/Program.";
 const QString kHandsets = "Please remove all handsets from the control box before continuing\n\n"
                           "Pressing <Cancel> will skip hexfile-programming";
-const QString kNotDownloaded = "Control box application cannot be downloaded";
+// A download that failed: why, and what brings the box back.
+QString notDownloaded(const char* reason, bool inBootloader)
+{
+    return QStringLiteral("Control box application cannot be downloaded\n\n")
+           + (inBootloader ? QStringLiteral("The download stopped (%1). The box waits in its bootloader and shows as not present "
+                                            "until a download completes: check its connection and the hex file, then press "
+                                            "Download again.")
+                           : QStringLiteral("The box did not answer (%1) and keeps its application: check its connection, then "
+                                            "press Download again."))
+                 .arg(QString::fromLatin1(reason));
+}
+const QString kNotDownloaded = notDownloaded("ERROR_READ_TIMEOUT", true);
 const QString kNotStarted = "Control box application cannot be started.\n\nThe downloaded software is probably not compatible.";
 const QString kUndecodable = "Configuration cannot be decoded correctly by configurator.\n\n"
                              "Cannot program/save until reset to defaults is performed.";
@@ -318,14 +329,18 @@ QList<Road> roads()
                 }};
 
     // The remembered adapter is gone and two others are there: the user chooses one at start-up.
+    // The choice is remembered, unless it refuses configuration; an empty list keeps the adapter
+    // remembered before.
+    const auto rememberedAfter = [](const Cell& c) {
+        const QByteArray f = c.function;
+        return f == "zbx_SetUsageOfControlLink" ? QString() : f == "zbx_OpenSpecificDevice" ? QStringLiteral("ZUBREX-0009") : QString(kAdapter);
+    };
     const QByteArray twoAdapters = bedBench() + "[adapter:ZUBREX-0002]\nserial=100002\n";
     all << Road{"start-up, adapter to choose", twoAdapters, {"WZQ"}, "usbfilename=ZUBREX-0009", true, false, 1, {}, nothing,
                 [](Matrix& m) { m.chooseAdapter(false); }, nothing,
-                [](Matrix& m, const Cell& c) {
-                    // The choice is remembered.
+                [rememberedAfter](Matrix& m, const Cell& c) {
                     if (c.steps)
-                        QCOMPARE(platform::readIniText("CONFIG", "usbfilename", "", m.t.settingsFile()),
-                                 c.after == After::Choose ? QString() : QString(kAdapter));
+                        QCOMPARE(platform::readIniText("CONFIG", "usbfilename", "", m.t.settingsFile()), rememberedAfter(c));
                 },
                 {
                     {"lin_OpenConfig", -29, B, {"MoxtaUsbDll is out of date\n\nProgram terminating"}, {}, After::Ended, -1, false},
@@ -361,7 +376,8 @@ QList<Road> roads()
                 },
                 {
                     {"zbx_CloseDevice", -1, B, kNone},
-                    {"zbx_FindAllMoxtaDevices", -1, B, kNone, {}, After::Choose},
+                    // Nothing listed: the adapter chosen before stays, and is taken up again.
+                    {"zbx_FindAllMoxtaDevices", -1, B, kNone},
                     {"zbx_OpenSpecificDevice", -1, B, kNone, {}, After::Choose},
                     {"zbx_GetZubrexSerial", -1, B, kNone},
                     {"zbx_SetUsageOfControlLink", -1, B, {kTooOld}, {}, After::Update},
@@ -465,9 +481,9 @@ QList<Road> roads()
     };
     // A download that fails after the box went into its bootloader leaves it there.
     const QList<Cell> download = {
-        {"zbx_SetUsageOfControlLink(6)", -1, B, {kNotDownloaded}, {}, After::Download},
+        {"zbx_SetUsageOfControlLink(6)", -1, B, {notDownloaded("ERROR_NO_DOWNLOAD", true)}, {}, After::Download},
         {"lin_RC_GetProductionInfo", -2, M, kNone, "Done"},
-        {"lin_RC_GotoBootMode", -2, M, {kNotDownloaded}},
+        {"lin_RC_GotoBootMode", -2, M, {notDownloaded("ERROR_READ_TIMEOUT", false)}},
         {"nbl_Download", -2, B, {kNotDownloaded}, {}, After::Download},
         {"nbl_ExecuteApp", -19, B, {kNotStarted}, {}, After::Download},
     };

@@ -427,9 +427,10 @@ void TfrmMain::formActivate()
     if (adapter.isEmpty()) {
         m_poll.state() = device::PollIdle;
     } else if (m_poll.state() == device::PollIdle && device::lib::openSpecificDevice(adapter)) {
-        if (device::lib::setUsageOfControlLink(8))
+        if (device::lib::setUsageOfControlLink(8)) {
+            m_poll.setAdapter(adapter);
             m_poll.state() = device::PollSense;
-        else
+        } else
             ui::dialogs().information(
                 this, QStringLiteral("The currently selected ZUBREX is too old for configuration.\n\nCannot Read/Program."));
     }
@@ -604,6 +605,8 @@ void TfrmMain::applyMultiparallel(bool shown)
     const int change = group->width() + 12;
     group->setVisible(shown);
     m_multiparallel->setVisible(shown);
+    // While it is shown, the poll notices boxes that begin or stop answering.
+    m_poll.scanParallel() = shown;
     setMinimumWidth(minimumWidth() + (shown ? change : -change));
     // A maximised window stays maximised; it takes its new width when it is restored.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))

@@ -96,6 +96,8 @@ BoxOperations::BoxOperations(ui::FormView& view, config::WindowState& state, Pol
     , m_poll(poll)
     , m_live(live)
 {
+    // Download needs a box: one identified, or one a failed download left in its bootloader.
+    m_live.setAfterRedraw([this] { hexFileChanged(); });
 }
 
 bool BoxOperations::beginGuardedBoxOperation(bool checkMode)
@@ -306,7 +308,8 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
     // nothing that would want the adapter can be started while it runs.
     m_downloadRunning = true;
     std::vector<std::pair<QObject*, bool>> heldBack;
-    for (const char* name : {"btnDownloadOnly", "btnFileSelect", "ButtonResetMemoryPositions"})
+    for (const char* name : {"btnDownloadOnly", "btnFileSelect", "ButtonResetMemoryPositions", "ButtonDevice0", "ButtonDevice1",
+                             "ButtonDevice2", "ButtonDevice3", "ButtonUpdateDevices", "ButtonCompareDevs"})
         if (QWidget* c = m_view.control(QString::fromLatin1(name))) {
             heldBack.emplace_back(c, c->isEnabled());
             c->setEnabled(false);
@@ -323,6 +326,8 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
                 item->setEnabled(enabled);
         }
         m_downloadRunning = false;
+        if (!m_poll.mutex().heldByThisThread())
+            hexFileChanged();
         emit downloadEnded();
     });
     bool result = true;
@@ -348,7 +353,10 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
         QString serial;
         QString date;
         lib::getProductionInfo(device, serial, date);
-        lib::gotoBootMode(device);
+        const int16_t boot = lib::gotoBootMode(device);
+        // From here on a box that went into its bootloader (now, or by a download that failed
+        // before) runs no application until a download completes.
+        const bool inBootloader = boot >= 0 || m_poll.boxInBootloader() >= 0;
         waitPainted(intervals::pause(intervals::kBootSettle));
         lib::setUsageOfControlLink(6);
         waitPainted(intervals::pause(intervals::kBootSettle));
@@ -358,14 +366,25 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
         const int16_t downloaded = lib::download(path, &BoxOperations::progressCallback);
         g_downloadView = nullptr;
         if (downloaded < 0) {
-            failure = QStringLiteral("Control box application cannot be downloaded");
+            const QString reason = lib::errorMessage(inBootloader ? downloaded : boot);
+            m_view.setStatusText(QStringLiteral("Could not download hexfile (") + reason + u')');
+            failure = QStringLiteral("Control box application cannot be downloaded\n\n")
+                      + (inBootloader ? QStringLiteral("The download stopped (%1). The box waits in its bootloader and shows as not "
+                                                       "present until a download completes: check its connection and the hex "
+                                                       "file, then press Download again.")
+                                      : QStringLiteral("The box did not answer (%1) and keeps its application: check its "
+                                                       "connection, then press Download again."))
+                            .arg(reason);
         } else {
             const int16_t started = lib::executeApp();
             waitPainted(intervals::pause(intervals::kBootSettle));
-            if (started < 0)
+            if (started < 0) {
+                m_view.setStatusText(QStringLiteral("Could not start the downloaded application (") + lib::errorMessage(started) + u')');
                 failure = QStringLiteral("Control box application cannot be started.\n\n"
                                          "The downloaded software is probably not compatible.");
+            }
         }
+        m_poll.boxInBootloader() = failure.isEmpty() || !inBootloader ? -1 : int(device);
         if (failure.isEmpty()) {
             if (m_view.control<QCheckBox>(QStringLiteral("cbxFactoryDefaults"))->isChecked()) {
                 lib::closeConfig();
@@ -377,6 +396,7 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
             }
         } else {
             lib::changeSpeed(0);
+            m_view.showProgress(false); // it would cover the status text that says why
             ui::dialogs().information(m_view.dialogParent(), failure);
             result = false;
         }
@@ -409,8 +429,12 @@ void BoxOperations::selectHexFile()
 
 void BoxOperations::hexFileChanged()
 {
+    int& waiting = m_poll.boxInBootloader();
+    if (m_live.boxShown() && waiting == int(m_poll.deviceNumber()))
+        waiting = -1; // it runs an application again
     if (QWidget* button = m_view.control(QStringLiteral("btnDownloadOnly")))
-        button->setEnabled(!m_view.control<QLineEdit>(QStringLiteral("edtHexFile"))->text().isEmpty());
+        button->setEnabled(!m_view.control<QLineEdit>(QStringLiteral("edtHexFile"))->text().isEmpty() && !m_downloadRunning
+                           && (m_live.boxShown() || waiting >= 0));
 }
 
 void BoxOperations::resetInitLock()
@@ -453,6 +477,7 @@ void BoxOperations::eraseMemoryPositions(const QString& adapterName)
             lib::setHandsetCommand(78, 78);
             waitPainted(intervals::pause(intervals::kEraseStep));
         }
+        m_poll.setAdapter(adapterName);
         m_poll.state() = PollSense;
     }
     m_poll.mutex().unlock();
@@ -470,9 +495,10 @@ void BoxOperations::chooseAdapter(TfrmSelectDevice* dialog)
         dialog->showForMenu();
         const QString name = dialog->adapterName;
         if (!name.isEmpty() && lib::openSpecificDevice(name)) {
-            if (lib::setUsageOfControlLink(8))
+            if (lib::setUsageOfControlLink(8)) {
+                m_poll.setAdapter(name);
                 m_poll.state() = PollSense;
-            else
+            } else
                 ui::dialogs().information(
                     m_view.dialogParent(),
                     QStringLiteral("The currently selected ZUBREX is too old for configuration.\n\nCannot Read/Program."));

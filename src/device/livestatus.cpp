@@ -58,13 +58,18 @@ void LiveStatus::tick()
     QWidget* statusTab = v.tab(QStringLiteral("tsErrList"));
     // While a procedure of this thread owns the adapter (a message open during Read) the poll is
     // paused, not gone: the change waits until the adapter is handed back.
-    if (!m_poll.mutex().heldByThisThread() && m_poll.changed().exchange(0)) {
+    const bool free = !m_poll.mutex().heldByThisThread();
+    if (free && m_poll.changed().exchange(0)) {
         if (m_poll.state() == PollWatch)
             drawBox();
         else
             drawNoBox();
+        m_poll.parallelNews() = 0;
         if (m_multiparallel)
             m_multiparallel->refresh();
+    } else if (free && m_poll.parallelNews().exchange(0) && m_multiparallel) {
+        // A box of the parallel system began or stopped answering.
+        m_multiparallel->refresh();
     }
 
     if (m_poll.state() == PollWatch && v.activePage() == statusTab && v.tabShown(statusTab))
@@ -106,6 +111,14 @@ void LiveStatus::drawBox()
     m_statusTabWasActive = false;
     if (v.activePage() == statusTab)
         readErrorList();
+    m_boxShown = true;
+    m_shownDevice = m_poll.deviceNumber();
+    if (m_saidAdapterLost) {
+        m_saidAdapterLost = false;
+        v.setStatusText(QString());
+    }
+    if (m_afterRedraw)
+        m_afterRedraw();
 }
 
 void LiveStatus::drawNoBox()
@@ -131,6 +144,30 @@ void LiveStatus::drawNoBox()
     if (v.activePage() == statusTab && v.tabShown(statusTab))
         m_statusTabWasActive = true;
     v.setTabShown(statusTab, false);
+    m_boxShown = false;
+
+    // The type, hardware ID, revision and state stay from the box that went away; but never those
+    // of another box than the one addressed, nor of any box once the adapter is gone.
+    const bool adapterLost = m_poll.adapterLost();
+    if (adapterLost || m_shownDevice != int(m_poll.deviceNumber()) || m_saidAdapterLost) {
+        setText(v, "lblType", QStringLiteral("-----"));
+        setText(v, "lblHWID", QStringLiteral("--"));
+        setText(v, "lblRev", QStringLiteral("--"));
+        setText(v, "lblReady", QStringLiteral("-----"));
+        m_shownDevice = -1;
+    }
+    if (adapterLost) {
+        setText(v, "lblReady", QStringLiteral("No adapter"));
+        for (const char* name : {"lblReady0", "lblReady"})
+            enable(v, name, true);
+        v.setStatusText(QStringLiteral("Adapter %1 unplugged: plug it in again and choose it under Device > Choose USB-device...")
+                            .arg(m_poll.adapter()));
+    } else if (m_saidAdapterLost) {
+        v.setStatusText(QString());
+    }
+    m_saidAdapterLost = adapterLost;
+    if (m_afterRedraw)
+        m_afterRedraw();
 }
 
 void LiveStatus::readErrorList()

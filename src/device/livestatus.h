@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 
 namespace config {
 struct WindowState;
@@ -44,6 +45,10 @@ public:
     void timeFormatChanged();
     // The multiparallel panel, refreshed with every redraw of the information panel.
     void setMultiparallel(Multiparallel* panel) { m_multiparallel = panel; }
+    // The last redraw showed an identified box.
+    bool boxShown() const { return m_boxShown; }
+    // Called after every redraw of the box or of no box (what depends on a box being there).
+    void setAfterRedraw(std::function<void()> afterRedraw) { m_afterRedraw = std::move(afterRedraw); }
 
 private:
     // The powered time on the Status tab, when it changed since it was last shown.
@@ -61,6 +66,12 @@ private:
     bool m_statusTabWasActive = false;
     uint32_t m_lastShownPowered = 0;
     bool m_poweredShown = false;
+    bool m_boxShown = false;
+    // The device number of the box whose identity the panel shows, -1 none.
+    int m_shownDevice = -1;
+    // The window says that the adapter was pulled out.
+    bool m_saidAdapterLost = false;
+    std::function<void()> m_afterRedraw;
 };
 
 } // namespace device

@@ -59,8 +59,11 @@ void Multiparallel::refresh()
     }
     for (int d = 0; d < 4; ++d) {
         const bool answers = d < present;
+        // A box a failed download left in its bootloader answers again after a download that completes.
+        const QString absent = d == m_poll.boxInBootloader() ? QStringLiteral("Not present\nIn bootloader:\ndownload again")
+                                                             : QStringLiteral("Not present");
         if (auto* label = m_view.control<QLabel>(QStringLiteral("lblDevice%1").arg(d)))
-            label->setText(answers ? texts[std::size_t(d)] : QStringLiteral("Not present"));
+            label->setText(answers ? texts[std::size_t(d)] : absent);
         for (const QString& name :
              {QStringLiteral("lblDevice%1Hdr").arg(d), QStringLiteral("lblDevice%1").arg(d), QStringLiteral("ButtonDevice%1").arg(d)})
             if (QWidget* c = m_view.control(name))
@@ -106,8 +109,10 @@ void Multiparallel::ButtonUpdateDevicesClick(const QString& adapterName)
     }
     m_poll.state() = PollIdle;
     lib::closeDevice();
-    if (!adapterName.isEmpty() && lib::openSpecificDevice(adapterName) && lib::setUsageOfControlLink(8))
+    if (!adapterName.isEmpty() && lib::openSpecificDevice(adapterName) && lib::setUsageOfControlLink(8)) {
+        m_poll.setAdapter(adapterName);
         m_poll.state() = PollSense;
+    }
     // The box is sensed afresh (or no longer can be): the next redraw shows that, and Read and
     // Program wait for the identity.
     m_poll.changed() = 1;

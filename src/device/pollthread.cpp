@@ -3,6 +3,8 @@
 #include "device/moxtalib.h"
 #include "platform/intervals.h"
 
+#include <QStringList>
+
 #include <system_error>
 
 namespace device {
@@ -160,6 +162,21 @@ StatusRecord PollThread::status() const
     return m_shared->status;
 }
 
+void PollThread::setAdapter(const QString& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_shared->statusMutex);
+        m_shared->adapter = name;
+    }
+    m_shared->adapterLost = false;
+}
+
+QString PollThread::adapter() const
+{
+    std::lock_guard<std::mutex> lock(m_shared->statusMutex);
+    return m_shared->adapter;
+}
+
 void PollThread::Shared::raiseChanged()
 {
     changed = 1;
@@ -173,6 +190,49 @@ void PollThread::Shared::announce(int to)
     raiseChanged();
 }
 
+bool PollThread::adapterGone(Shared& s)
+{
+    QString adapter;
+    {
+        std::lock_guard<std::mutex> lock(s.statusMutex);
+        adapter = s.adapter;
+    }
+    // An adapter still listed only refuses this time (or is in use): the poll goes on trying.
+    QString names;
+    const int16_t count = lib::findAllDevices(names);
+    if (adapter.isEmpty() || count < 0 || s.stopped() || names.split(u'\t').mid(0, count).contains(adapter))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(s.statusMutex);
+        s.status.poweredSeconds = 0;
+    }
+    s.boxShown = false;
+    s.adapterLost = true;
+    s.announce(PollIdle);
+    return true;
+}
+
+void PollThread::scanParallelBoxes(Shared& s)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!s.scanParallel || now < s.nextScan)
+        return;
+    s.nextScan = now + intervals::pause(intervals::kParallelScan);
+    // As the panel counts them: from the master up to the first box that does not answer.
+    int present = 0;
+    for (; present < 4; ++present) {
+        QString serial;
+        QString date;
+        if (lib::getProductionInfo(uint8_t(present), serial, date) < 0 || s.stopped())
+            break;
+    }
+    if (s.stopped())
+        return;
+    if (present != s.answering)
+        s.parallelNews = 1;
+    s.answering = present;
+}
+
 void PollThread::cycle(Shared& s)
 {
     const uint8_t device = s.deviceNumber.load();
@@ -180,7 +240,8 @@ void PollThread::cycle(Shared& s)
     // must not go on talking to the adapter the program is closing.
     switch (s.state.load()) {
     case PollSense: {
-        lib::setUsageOfControlLink(0);
+        if (!lib::setUsageOfControlLink(0) && adapterGone(s))
+            break;
         if (s.stopped())
             break;
         lib::getData();
@@ -192,7 +253,8 @@ void PollThread::cycle(Shared& s)
         break;
     }
     case PollReadIdentity: {
-        lib::setUsageOfControlLink(8);
+        if (!lib::setUsageOfControlLink(8) && adapterGone(s))
+            break;
         if (s.stopped())
             break;
         StatusRecord found;
@@ -240,7 +302,8 @@ void PollThread::cycle(Shared& s)
         break;
     }
     case PollWatch: {
-        lib::setUsageOfControlLink(8);
+        if (!lib::setUsageOfControlLink(8) && adapterGone(s))
+            break;
         if (s.stopped())
             break;
         QByteArray data(64, '\0');
@@ -277,6 +340,7 @@ void PollThread::cycle(Shared& s)
         }
         if (busyChanged)
             s.raiseChanged();
+        scanParallelBoxes(s);
         break;
     }
     default: break;

@@ -128,6 +128,20 @@ public:
     int& pausedFrom() { return m_pausedFrom; }
     // A consistent copy of the status record.
     StatusRecord status() const;
+    // The adapter handed to the poll (GUI thread, each time it is opened for the poll); the poll
+    // tells by its name whether a failing adapter has been pulled out.
+    void setAdapter(const QString& name);
+    // The adapter handed over has gone from the system: the poll stopped, idle, until another
+    // adapter is handed over.
+    bool adapterLost() const { return m_shared->adapterLost.load(); }
+    QString adapter() const;
+    // While set (the parallel panel is shown), the poll looks now and then which boxes of the
+    // parallel system answer, and raises the parallel news when that changed.
+    std::atomic<bool>& scanParallel() { return m_shared->scanParallel; }
+    std::atomic<uint8_t>& parallelNews() { return m_shared->parallelNews; }
+    // The box a failed firmware download left in its bootloader, -1 none (GUI thread only): it no
+    // longer answers, and only a download that completes brings it back.
+    int& boxInBootloader() { return m_boxInBootloader; }
     // Called on the thread each time it raises the changed flag, after the state it found is in
     // place (for tests; set before start()).
     void setChangeObserver(std::function<void()> observer) { m_shared->changeObserver = std::move(observer); }
@@ -144,6 +158,12 @@ private:
         StatusRecord status;
         bool busyUnsupported = false;
         bool boxShown = false; // the thread's last news was an identified box (thread only)
+        QString adapter; // guarded by statusMutex
+        std::atomic<bool> adapterLost{false};
+        std::atomic<bool> scanParallel{false};
+        std::atomic<uint8_t> parallelNews{0};
+        int answering = -1; // boxes found by the last look (thread only); -1 before the first
+        std::chrono::steady_clock::time_point nextScan{}; // thread only
         std::mutex endMutex;
         std::condition_variable endSignal;
         bool ended = false;
@@ -158,10 +178,16 @@ private:
     };
     static void run(std::shared_ptr<Shared> shared);
     static void cycle(Shared& shared);
+    // After a refused usage: whether the adapter has gone from the system; if so the poll stops,
+    // idle, and tells the GUI.
+    static bool adapterGone(Shared& shared);
+    // Now and then while a box is watched: how many boxes of the parallel system answer.
+    static void scanParallelBoxes(Shared& shared);
 
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
     int m_pausedFrom = PollWatch;
+    int m_boxInBootloader = -1;
 };
 
 } // namespace device

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Beside the adapter name an entry remembers whether the adapter accepts configuration.
+constexpr int kUsableRole = Qt::UserRole + 1;
+
 const QString kNoAdapter = QStringLiteral(
     "No usb device found OR device in use\n\nPlease stop Oskelo software if it is running\n\nCannot Read/Program");
 
@@ -22,6 +25,8 @@ TfrmSelectDevice::TfrmSelectDevice(QWidget* parent, const AdapterStartup* startu
     connect(m_ui->btnSelect, &QPushButton::clicked, this, &TfrmSelectDevice::btnSelectClick);
     connect(m_ui->btnIdentify, &QPushButton::clicked, this, &TfrmSelectDevice::btnIdentifyClick);
     connect(m_ui->lbxDevices, &QListWidget::itemDoubleClicked, this, &TfrmSelectDevice::btnSelectClick);
+    connect(m_ui->lbxDevices, &QListWidget::currentRowChanged, this, &TfrmSelectDevice::entryChanged);
+    entryChanged();
     if (startup)
         startupSearch(*startup);
 }
@@ -50,8 +55,10 @@ void TfrmSelectDevice::startupSearch(const AdapterStartup& startup)
     }
     adapterName = startup.remembered;
     bool showDialog = false;
+    bool rememberedUnusable = false;
     if (!adapterName.isEmpty()) {
         if (device::lib::openSpecificDevice(adapterName)) {
+            rememberedUnusable = !device::lib::setUsageOfControlLink(8);
             device::lib::closeDevice();
         } else if (count > 0) {
             showDialog = true;
@@ -67,11 +74,41 @@ void TfrmSelectDevice::startupSearch(const AdapterStartup& startup)
         ui::dialogs().information(main, kNoAdapter);
     }
     probe(splitAdapterList(names, count));
+    // A remembered adapter too old for configuration is not taken while a usable one is there.
+    if (rememberedUnusable && listsAnotherUsable(adapterName))
+        showDialog = true;
     if (showDialog) {
         ui::dialogs().run(this);
+        // An adapter too old for configuration is never remembered: every later start would go
+        // straight to it.
         if (startup.remember)
-            startup.remember(adapterName);
+            startup.remember(listedUnusable(adapterName) ? QString() : adapterName);
     }
+}
+
+bool TfrmSelectDevice::listedUnusable(const QString& name) const
+{
+    for (int i = 0; i < m_ui->lbxDevices->count(); ++i)
+        if (const QListWidgetItem* entry = m_ui->lbxDevices->item(i); entry->data(Qt::UserRole).toString() == name)
+            return !entry->data(kUsableRole).toBool();
+    return false;
+}
+
+bool TfrmSelectDevice::listsAnotherUsable(const QString& name) const
+{
+    for (int i = 0; i < m_ui->lbxDevices->count(); ++i)
+        if (const QListWidgetItem* entry = m_ui->lbxDevices->item(i);
+            entry->data(Qt::UserRole).toString() != name && entry->data(kUsableRole).toBool())
+            return true;
+    return false;
+}
+
+void TfrmSelectDevice::entryChanged()
+{
+    const bool chosen = m_ui->lbxDevices->currentItem() != nullptr;
+    m_ui->btnIdentify->setEnabled(chosen);
+    m_ui->btnSelect->setEnabled(chosen);
+    m_ui->lblNoDevice->setVisible(m_ui->lbxDevices->count() == 0);
 }
 
 void TfrmSelectDevice::probe(const QStringList& adapters)
@@ -85,20 +122,27 @@ void TfrmSelectDevice::probe(const QStringList& adapters)
         QString serial;
         if (device::lib::getZubrexSerial(serial) && serial.size() == 6)
             text = QStringLiteral("SN: ") + serial;
-        if (!device::lib::setUsageOfControlLink(8))
+        const bool usable = device::lib::setUsageOfControlLink(8);
+        if (!usable)
             text += QStringLiteral(" (UNUSABLE)");
         auto* entry = new QListWidgetItem(text, m_ui->lbxDevices);
         entry->setData(Qt::UserRole, name); // entries and adapters pair by name, never by position
+        entry->setData(kUsableRole, usable);
         device::lib::closeDevice();
     }
     if (!adapters.isEmpty() && m_ui->lbxDevices->count() > 0)
         m_ui->lbxDevices->setCurrentRow(0);
+    entryChanged();
 }
 
 void TfrmSelectDevice::btnSelectClick()
 {
+    // Nothing chosen from an empty list: the adapter chosen before stays, so that it is taken up
+    // again once it is back.
     const QListWidgetItem* entry = m_ui->lbxDevices->currentItem();
-    adapterName = entry ? entry->data(Qt::UserRole).toString() : QString();
+    if (!entry)
+        return;
+    adapterName = entry->data(Qt::UserRole).toString();
     accept();
 }
 

@@ -44,6 +44,12 @@ public:
 
 private:
     void startupSearch(const AdapterStartup& startup);
+    // Identify and Select only with an entry chosen; an empty list says so.
+    void entryChanged();
+    // The list has an entry for the adapter, marked unusable.
+    bool listedUnusable(const QString& name) const;
+    // The list has an entry of a usable adapter other than this one.
+    bool listsAnotherUsable(const QString& name) const;
 
     std::unique_ptr<Ui::frmSelectDevice> m_ui;
 };

@@ -17,6 +17,7 @@ inline constexpr milliseconds kBootSettle{500}; // after the box is sent to its 
 inline constexpr milliseconds kActivationSettle{20}; // after a programmed configuration is activated
 inline constexpr milliseconds kEraseStep{100}; // between the three erase commands
 inline constexpr milliseconds kGuiTick{500}; // the window's status tick
+inline constexpr milliseconds kParallelScan{1000}; // between two looks of the poll for the boxes of a parallel system
 
 // Timeouts: how long one side waits for the adapter the other holds before it gives up.
 inline constexpr milliseconds kAdapterWait{1000}; // a procedure of the window
