@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/colortime.h"
 #include "app/windows.h"
+#include "config/sessionvalues.h"
 #include "config/transfers.h"
 #include "device/errorlog.h"
 #include "device/moxtalib.h"
@@ -632,6 +633,60 @@ private slots:
         QCOMPARE(w.checkedMode(), 2);
         QCOMPARE(statusText(w), QString("Done"));
         QVERIFY(b.t.script.problems().isEmpty());
+    }
+
+    // A box of another mode: Program switches the mode and stops there; the window shows what it
+    // would program, and only the next Program writes it.
+    void programAfterAModeSwitchShowsTheWindowFirst()
+    {
+        Bench b("[bench]\nlin_baud=0\n[adapter:A]\n[box:A:0]\nhardware_id=90\nproduct_class=2\n");
+        app::TfrmMain& w = *b.w;
+        QVERIFY(testutil::shownActive(w));
+        QVERIFY(testutil::waitForBox(w));
+        testutil::typeInto(w, "cmbStroke1", "612");
+        b.t.script.expect(MessageKind::Question, "Configurator needs to change mode to continue.\n\nAre you sure you want to change to RQ9");
+        const QColor normal = windowColour(w);
+        w.mniProgramClick();
+        moxtasim::BoxState box;
+        QVERIFY(moxtasim::boxState("A", 0, box));
+        QCOMPARE(box.programmed, 0);
+        QCOMPARE(w.checkedMode(), 2);
+        QCOMPARE(statusText(w), QString("Not programmed: the mode changed to RQ9. Check the window, then program again"));
+        QCOMPARE(windowColour(w), normal);
+        QVERIFY(!w.state().operationGuard);
+        QCOMPARE(w.poll().state().load(), int(device::PollWatch));
+
+        // What the window shows is what the next Program writes.
+        config::SessionValues shown;
+        QVERIFY(config::readWindowValues(w, w.state(), shown));
+        w.mniProgramClick();
+        QCOMPARE(statusText(w), QString("Done"));
+        QVERIFY(moxtasim::boxState("A", 0, box));
+        QCOMPARE(box.programmed, 1);
+        moxtasim::StoredConfiguration stored;
+        QVERIFY(moxtasim::storedConfiguration("A", 0, stored));
+        for (const auto& [name, value] : stored.values)
+            QCOMPARE(std::pair(name, value), std::pair(name, shown.value(QString::fromStdString(name)).value_or(0)));
+        QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
+    }
+
+    // What was read or programmed is not unsaved: Reset to defaults drops it without a word.
+    void readAndProgrammedValuesAreKept()
+    {
+        Bench b(kOneBox);
+        app::TfrmMain& w = *b.w;
+        QVERIFY(testutil::shownActive(w));
+        QVERIFY(testutil::waitForBox(w));
+        testutil::typeInto(w, "cmbStroke1", "612");
+        w.mniProgramClick();
+        QCOMPARE(statusText(w), QString("Done"));
+        w.menuItem("mniReset")->trigger();
+        testutil::typeInto(w, "cmbStroke1", "350");
+        w.mniReadClick();
+        QCOMPARE(w.control<QComboBox>("cmbStroke1")->currentText(), QString("612"));
+        w.menuItem("mniReset")->trigger();
+        QCOMPARE(w.control<QComboBox>("cmbStroke1")->currentText(), QString("Default"));
+        QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
     }
 
     void unitSwitchRoundTrip()

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "config/sessionvalues.h"
 #include "config/transfers.h"
 #include "files/filenames.h"
 
@@ -6,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <moxtausbdll.h>
 
@@ -202,6 +204,133 @@ private slots:
         QVERIFY(same.script.problems().isEmpty());
     }
 
+    void refusedFileKeepsTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("mode fixed") << QStringList{"WZQ"} << "rq9" << int(MessageKind::Information)
+                                    << "Please use RQ9 configurator to read this file";
+        QTest::newRow("mode change declined")
+            << QStringList{"COMBINED"} << "belmora" << int(MessageKind::Question)
+            << "Configurator needs to change mode to continue.\n\nAre you sure you want to change to WZQ";
+    }
+
+    void refusedFileKeepsTheWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, tag);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        WindowTest t;
+        auto w = t.start(arguments);
+        QVERIFY(testutil::shownActive(*w));
+        // Written through the session, before the window takes its own file.
+        const QString other = writeConfiguration(dir.filePath("other.cfg"), "KVR5E", qPrintable(tag), 4321, "/fw/other.hex");
+        // A file the window takes, then the user's own values on top of it.
+        t.script.expectOpenFile(writeConfiguration(dir.filePath("own.cfg"), "KVR5E", "", 3000));
+        w->mniLoadClick();
+        testutil::typeInto(*w, "cmbStroke1", "312");
+        t.script.expectOpenFile("/fw/own.hex");
+        w->control<QAbstractButton>("btnFileSelect")->click();
+        const QString title = w->windowTitle();
+        const int mode = w->checkedMode();
+        config::SessionValues session;
+        QCOMPARE(config::readSessionValues(session), 0);
+
+        t.script.expectOpenFile(other);
+        t.script.expect(MessageKind(kind), message, false);
+        w->mniLoadClick();
+        QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("312"));
+        QCOMPARE(w->control<QLineEdit>("edtHexFile")->text(), QString("/fw/own.hex"));
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->checkedMode(), mode);
+        config::SessionValues after;
+        QCOMPARE(config::readSessionValues(after), 0);
+        QCOMPARE(config::differenceCount(session, after), 0);
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+    }
+
+    void savedAndLoadedValuesAreKept()
+    {
+        const QString question = "The configuration has changes that are not saved or programmed. Discard them?";
+        QTemporaryDir dir;
+        WindowTest t;
+        auto w = t.start({"COMBINED"});
+        QVERIFY(testutil::shownActive(*w));
+        const auto reset = [&] { w->menuItem("mniReset")->trigger(); };
+        // Saved, then dropped without a word.
+        testutil::typeInto(*w, "cmbStroke1", "312");
+        t.script.expectSaveFile(dir.filePath("desk.cfg"));
+        w->mniSaveClick();
+        reset();
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+        // Typed over by a load: what the window shows is the file's.
+        testutil::typeInto(*w, "cmbStroke1", "350");
+        t.script.expectOpenFile(dir.filePath("desk.cfg"));
+        w->mniLoadClick();
+        QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("312"));
+        reset();
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+        // A save that failed keeps nothing.
+        testutil::typeInto(*w, "cmbStroke1", "350");
+        t.script.expectSaveFile(dir.filePath("gone/desk.cfg"));
+        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe folder "
+                                                      + QDir::toNativeSeparators(dir.filePath("gone")) + " does not exist.");
+        w->mniSaveClick();
+        t.script.expect(MessageKind::WarningQuestion, question, true);
+        reset();
+        QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("Default"));
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+    }
+
+    void dialogsStartInTheFolderLastUsed()
+    {
+        // The user's documents folder, as the desktop names it.
+        QTemporaryDir home;
+        const QString documents = home.filePath("Papers");
+        QVERIFY(QDir().mkpath(documents) && QDir().mkpath(home.filePath("config")));
+        testutil::writeFile(home.filePath("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+
+        WindowTest t;
+        auto w = t.start({"COMBINED"});
+        const auto openStart = [&] {
+            t.script.expectOpenFile(QString());
+            w->mniLoadClick();
+            return t.script.lastFileDirectory();
+        };
+        const auto saveStart = [&] {
+            t.script.expectSaveFile(QString());
+            w->mniSaveClick();
+            return t.script.lastFileDirectory();
+        };
+        QCOMPARE(openStart(), documents);
+        QCOMPARE(saveStart(), documents);
+
+        QTemporaryDir files;
+        QVERIFY(QDir().mkpath(files.filePath("saved")));
+        t.script.expectSaveFile(files.filePath("saved/desk"));
+        w->mniSaveClick();
+        QCOMPARE(openStart(), files.filePath("saved"));
+        QCOMPARE(saveStart(), files.filePath("saved"));
+        // The open dialog names the file last loaded; a refused or unreadable one counts as well.
+        const QString loaded = testutil::writeFile(files.filePath("loaded.cfg"), "not a configuration\n");
+        t.script.expectOpenFile(loaded);
+        t.script.expect(MessageKind::Information, "Could not read config file (not for supported hardware?)");
+        w->mniLoadClick();
+        QCOMPARE(openStart(), loaded);
+        QCOMPARE(saveStart(), loaded);
+        // A folder that is gone: the documents again.
+        QVERIFY(files.remove());
+        QCOMPARE(openStart(), documents);
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+    }
+
     void unreadableAndUnwritableFiles()
     {
         WindowTest t;
@@ -216,7 +345,8 @@ private slots:
         const QString before = w->windowTitle();
         moxtasim::injectStatus("lin_SaveConfig", -32);
         t.script.expectSaveFile(dir.filePath("x.cfg"));
-        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)");
+        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe file "
+                                                      + QDir::toNativeSeparators(dir.filePath("x.cfg")) + " could not be written.");
         w->mniSaveClick();
         QCOMPARE(w->windowTitle(), before);
         QVERIFY(!QFileInfo::exists(dir.filePath("x.cfg")));
@@ -227,7 +357,8 @@ private slots:
         QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         t.script.expectSaveFile(readOnly);
         t.script.expect(MessageKind::Question, "File exists. Overwrite?", true);
-        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)");
+        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe file "
+                                                      + QDir::toNativeSeparators(readOnly) + " is read-only.");
         w->mniSaveClick();
         QCOMPARE(testutil::readFile(readOnly), kept);
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));

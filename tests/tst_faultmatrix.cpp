@@ -312,9 +312,34 @@ QList<Road> roads()
     auto identified = [](Matrix& m) { QVERIFY(m.identified()); };
     const QString readFailed = "Could not read configuration";
     const QString programFailed = "Could not program configuration";
+    // What the window shows after the start, a Read, Load, Save or Program is kept, to tell unsaved
+    // values later: taken out as Program would store them, the session given back. A failure there
+    // only leaves nothing to tell them by; the road goes on as it would.
+    const auto keeping = [B](std::initializer_list<const char*> functions, const QString& statusText = {}) {
+        const QList<Cell> calls = {
+            {"lin_SaveConfig", -20, B, kNone},
+            {"lin_CloseConfig", -1, B, kNone},
+            {"lin_SetConfig", -2, B, kNone},
+            {"lin_SetStringConfig", -2, B, kNone},
+            {"lin_SetConfigResetToDefaults", -2, B, kNone},
+            {"lin_GetConfigNameExt", -24, B, kNone},
+            {"lin_GetConfig", -2, B, kNone},
+            {"lin_GetStringConfig", -2, B, kNone},
+            {"lin_LoadConfig", -30, B, kNone},
+        };
+        QList<Cell> cells;
+        for (Cell c : calls)
+            if (std::any_of(functions.begin(), functions.end(), [&c](const char* f) { return qstrcmp(f, c.function) == 0; })) {
+                c.statusText = statusText;
+                cells << c;
+            }
+        return cells;
+    };
+    const QList<Cell> startKeeping = keeping({"lin_SaveConfig", "lin_SetConfig", "lin_SetStringConfig", "lin_SetConfigResetToDefaults",
+                                              "lin_GetConfigNameExt", "lin_GetStringConfig", "lin_LoadConfig"});
 
     all << Road{"start-up", bedBench(), {"WZQ"}, {}, true, false, 1, {}, nothing, nothing, nothing, noCheck,
-                {
+                QList<Cell>{
                     {"lin_OpenConfig", -29, B, {"MoxtaUsbDll is out of date\n\nProgram terminating"}, {}, After::Ended},
                     {"zbx_FindAllMoxtaDevices", -1, B, {kNoAdapter}, {}, After::Choose},
                     {"zbx_OpenSpecificDevice", -1, B, kNone, {}, After::Update},
@@ -326,7 +351,7 @@ QList<Road> roads()
                     {"lin_GetConfigResetToDefaults", -2, B, kNone},
                     // The panel of the parallel boxes, drawn with the first news of the poll.
                     {"lin_RC_GetProductionInfo", -2, M, kNone, {}, After::Watching, 0},
-                }};
+                } + startKeeping};
 
     // The remembered adapter is gone and two others are there: the user chooses one at start-up.
     // The choice is remembered, unless it refuses configuration; an empty list keeps the adapter
@@ -342,7 +367,7 @@ QList<Road> roads()
                     if (c.steps)
                         QCOMPARE(platform::readIniText("CONFIG", "usbfilename", "", m.t.settingsFile()), rememberedAfter(c));
                 },
-                {
+                QList<Cell>{
                     {"lin_OpenConfig", -29, B, {"MoxtaUsbDll is out of date\n\nProgram terminating"}, {}, After::Ended, -1, false},
                     // Nothing listed, nothing opened: the remembered adapter is forgotten, no dialog.
                     {"zbx_FindAllMoxtaDevices", -1, B, {kNoAdapter}, {}, After::Choose, -1, false},
@@ -354,7 +379,7 @@ QList<Road> roads()
                     {"lin_GetConfig", -2, B, {kUndecodable, kThen}},
                     {"lin_GetConfigResetToDefaults", -2, B, kNone},
                     {"lin_RC_GetProductionInfo", -2, M, kNone, {}, After::Watching, 0},
-                }};
+                } + startKeeping};
 
     all << Road{"adapter selection", bedBench(), {"WZQ"}, {}, false, false, 1, {}, identified,
                 [](Matrix& m) { m.chooseAdapter(true); },
@@ -434,7 +459,7 @@ QList<Road> roads()
 
     all << Road{"Read", bedBench(), {"WZQ"}, {}, false, false, 3, {}, identified, nothing,
                 [](Matrix& m) { m.button("btnReadConfig")->click(); }, noCheck,
-                {
+                QList<Cell>{
                     {"lin_CloseConfig", -1, B, kNone, "Done"},
                     {"lin_OpenConfig", -29, B, {readFailed}, "Could not read configuration (ERROR_CFG_NOT_OPEN)"},
                     {"zbx_SetUsageOfControlLink", -1, B, kNone, "Done"},
@@ -444,7 +469,9 @@ QList<Road> roads()
                     // The backup of what was read.
                     {"lin_SaveConfig", -20, B, kNone, "Done; no backup of the configuration read (ERROR_CFG_NO_PATH)"},
                     {"", 0, Where::Mutex, {"Internal error"}},
-                }};
+                } + keeping({"lin_SetConfig", "lin_SetStringConfig", "lin_SetConfigResetToDefaults", "lin_GetConfigNameExt",
+                             "lin_GetStringConfig", "lin_LoadConfig"},
+                            "Done")};
 
     // Compare with box: the window's values taken out of the session, the box read into it, the
     // session given back; the difference window when both could be read.
@@ -488,9 +515,12 @@ QList<Road> roads()
         {"nbl_ExecuteApp", -19, B, {kNotStarted}, {}, After::Download},
     };
     const Cell held = {"", 0, Where::Mutex, {"Internal error"}, {}, After::Watching, -1, false};
+    const QList<Cell> programKeeping =
+        keeping({"lin_SaveConfig", "lin_GetConfigNameExt", "lin_GetConfig", "lin_GetStringConfig", "lin_LoadConfig"}, "Done");
     all << Road{"Program", bedBench(), {"WZQ"}, {}, false, false, 3, {}, identified, nothing,
                 [](Matrix& m) { m.button("btnProgramConfig")->click(); }, noCheck,
-                store + QList<Cell>{{"zbx_SetUsageOfControlLink", -1, B, kNone, "Done"}} + programming + QList<Cell>{held}};
+                store + QList<Cell>{{"zbx_SetUsageOfControlLink", -1, B, kNone, "Done"}} + programming + QList<Cell>{held}
+                    + programKeeping};
 
     auto withHexFile = [](Matrix& m) {
         QVERIFY(m.identified());
@@ -505,7 +535,7 @@ QList<Road> roads()
                         // The download's goes unnoticed, the program's leaves the adapter with the download's usage.
                         {"zbx_SetUsageOfControlLink(8)", -1, B, {programFailed}, "Could not program configuration (ERROR_INVALID_COMMAND)"},
                         held,
-                    }};
+                    } + programKeeping};
     // Verify after programming: the box read back after a successful Program. What cannot be
     // read back leaves the Program done, not verified.
     auto verified = [](QList<Cell> cells) {
@@ -737,13 +767,14 @@ QList<Road> roads()
                     QCOMPARE(testutil::readFile(m.cfgFile), m.cfgBefore);
                     QCOMPARE(QDir(m.files.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
                 },
-                {
+                QList<Cell>{
                     {"lin_OpenConfig", -29, B, kNone},
                     {"lin_LoadConfig", -30, B, {"Could not read config file (not for supported hardware?)"}},
                     {"lin_GetStringConfig", -2, B, kNone},
                     {"lin_GetConfig", -2, B, {kUndecodable}},
                     {"lin_GetConfigResetToDefaults", -2, B, kNone},
-                }};
+                } + keeping({"lin_SaveConfig", "lin_CloseConfig", "lin_SetConfig", "lin_SetStringConfig",
+                             "lin_SetConfigResetToDefaults", "lin_GetConfigNameExt"})};
     all << Road{"Save", bedBench(), {"WZQ"}, {}, false, false, 3, {}, withFile,
                 [](Matrix& m) {
                     m.t.script.expectSaveFile(m.cfgFile);
@@ -758,14 +789,14 @@ QList<Road> roads()
                         QVERIFY(now.startsWith("[configuration]\ntype=KVR5E\n") && now.contains("\nchannel4=") && now != m.cfgBefore);
                     QCOMPARE(QDir(m.files.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
                 },
-                {
+                QList<Cell>{
                     {"lin_CloseConfig", -1, B, kNone},
-                    {"lin_OpenConfig", -29, B, {"Could not save config file (ERROR_CFG_NOT_OPEN)"}},
+                    {"lin_OpenConfig", -29, B, {"Could not save config file (ERROR_CFG_NOT_OPEN)\n\nThe file %cfg could not be written."}},
                     {"lin_SetConfig", -2, B, kNone},
                     {"lin_SetStringConfig", -2, B, kNone},
                     {"lin_SetConfigResetToDefaults", -2, B, kNone},
-                    {"lin_SaveConfig", -20, B, {"Could not save config file (ERROR_CFG_NO_PATH)"}},
-                }};
+                    {"lin_SaveConfig", -20, B, {"Could not save config file (ERROR_CFG_NO_PATH)\n\nThe file %cfg could not be written."}},
+                } + keeping({"lin_GetConfigNameExt", "lin_GetConfig", "lin_GetStringConfig", "lin_LoadConfig"})};
 
     // An unattended LOADSAVE run: the file is written back whole, or, when the run fails, left as
     // it was and the run ends with status 1.
@@ -793,7 +824,7 @@ QList<Road> roads()
                 {
                     {"zbx_OpenSpecificDevice", -1, B, kNone, {}, After::Ended},
                     {"zbx_SetUsageOfControlLink", -1, B, {kTooOld}, {}, After::Ended},
-                    {"lin_OpenConfig", -29, B, {"Could not save config file (ERROR_CFG_NOT_OPEN)"}, {}, After::Ended},
+                    {"lin_OpenConfig", -29, B, {"Could not save config file (ERROR_CFG_NOT_OPEN)\n\nThe file %cfg could not be written."}, {}, After::Ended},
                     {"lin_LoadConfig", -30, B, {"Could not read config file (not for supported hardware?)"}, {}, After::Ended},
                     {"lin_GetStringConfig", -2, B, kNone, {}, After::Ended},
                     {"lin_GetConfig", -2, B, {kUndecodable}, {}, After::Ended},
@@ -803,7 +834,7 @@ QList<Road> roads()
                     {"lin_SetConfig", -31, B, kNone, {}, After::Ended},
                     {"lin_SetStringConfig", -31, B, kNone, {}, After::Ended},
                     {"lin_SetConfigResetToDefaults", -2, B, kNone, {}, After::Ended},
-                    {"lin_SaveConfig", -20, B, {"Could not save config file (ERROR_CFG_NO_PATH)"}, {}, After::Ended},
+                    {"lin_SaveConfig", -20, B, {"Could not save config file (ERROR_CFG_NO_PATH)\n\nThe file %cfg could not be written."}, {}, After::Ended},
                 }};
     return all;
 }
@@ -876,8 +907,8 @@ void expectMessage(Matrix& m, const QString& message)
 {
     if (message == kDifferences)
         m.t.script.expectDialog(QStringLiteral("frmBoxDifferences"), [](QDialog*) { return int(QDialog::Accepted); });
-    else
-        m.t.script.expect(MessageKind::Information, message);
+    else // "%cfg" names the configuration file, as in the arguments
+        m.t.script.expect(MessageKind::Information, QString(message).replace(QStringLiteral("%cfg"), QDir::toNativeSeparators(m.cfgFile)));
 }
 
 // The road's own dialogs and the cell's messages, in the order they come.

@@ -449,6 +449,50 @@ private slots:
         QVERIFY2(fixed.script.problems().isEmpty(), qPrintable(fixed.script.problems().join('\n')));
     }
 
+    void unsavedValuesAreDroppedOnlyWhenTheUserSays_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("File > Quit") << "quit";
+        QTest::newRow("closing the window") << "close";
+        QTest::newRow("File > Reset to defaults") << "reset";
+    }
+
+    void unsavedValuesAreDroppedOnlyWhenTheUserSays()
+    {
+        QFETCH(QString, action);
+        const QString question = "The configuration has changes that are not saved or programmed. Discard them?";
+        WindowTest t;
+        // What the action did: the quit asked for, the window closed, or the typed value gone.
+        const auto act = [&](app::TfrmMain& w) {
+            const int quits = t.quitRequests;
+            if (action == "quit")
+                w.mniQuitClick();
+            else if (action == "close")
+                w.close();
+            else
+                w.menuItem("mniReset")->trigger();
+            return action == "quit" ? t.quitRequests > quits
+                                    : (action == "close" ? !w.isVisible() : w.control<QComboBox>("cmbStroke1")->currentText() == "Default");
+        };
+
+        auto edited = t.start({"COMBINED"});
+        QVERIFY(testutil::shownActive(*edited));
+        testutil::typeInto(*edited, "cmbStroke1", "312");
+        t.script.expect(ui::MessageKind::WarningQuestion, question, false);
+        QVERIFY(!act(*edited));
+        QCOMPARE(edited->control<QComboBox>("cmbStroke1")->currentText(), QString("312"));
+        t.script.expect(ui::MessageKind::WarningQuestion, question, true);
+        QVERIFY(act(*edited));
+
+        // Another mode and another unit show the same values anew: nothing of that is the user's.
+        auto untouched = t.start({"COMBINED"});
+        QVERIFY(testutil::shownActive(*untouched));
+        untouched->modeItem(1)->trigger();
+        untouched->menuItem("mniinch")->trigger();
+        QVERIFY(act(*untouched));
+        QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
+    }
+
     void restartKeepsEveryArgumentWhole()
     {
         WindowTest t;

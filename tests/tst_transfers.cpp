@@ -365,6 +365,9 @@ private slots:
         w.control<QCheckBox>("cbxFactoryDefaults")->click();
         QVERIFY(w.control("btnSaveConfig")->isEnabled());
         w.control<QCheckBox>("cbxFactoryDefaults")->click();
+        // The window holds what was neither loaded nor read: Reset to defaults asks first.
+        t.script.expect(ui::MessageKind::WarningQuestion,
+                        "The configuration has changes that are not saved or programmed. Discard them?", true);
         w.menuItem("mniReset")->trigger();
         QVERIFY(w.state().programmable);
         QVERIFY(w.control("btnSaveConfig")->isEnabled());

@@ -17,6 +17,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +56,32 @@ inline bool waitForBox(app::TfrmMain& w, bool watching = false, int timeoutMs = 
             return w.control(QStringLiteral("btnReadConfig"))->isEnabled() && (!watching || w.poll().state() == device::PollWatch);
         },
         timeoutMs);
+}
+
+// Types into a value box as a user does: its page comes to the front, the box takes the focus, its
+// text is replaced key by key, then the focus moves to the tab bar. The window must be active.
+inline void typeInto(app::TfrmMain& w, const QString& name, const QString& text)
+{
+    QWidget* box = w.control(name);
+    QWidget* page = box;
+    while (page && w.pgcMain()->indexOf(page) < 0)
+        page = page->parentWidget();
+    w.setActivePage(page);
+    box->setFocus(Qt::MouseFocusReason);
+    auto* edit = box->findChild<QLineEdit*>();
+    if (!edit)
+        edit = qobject_cast<QLineEdit*>(box);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    w.pgcMain()->tabBar()->setFocus(Qt::MouseFocusReason);
+}
+
+// Shows the window and waits until it is active, so that typing moves the focus as it does for a user.
+inline bool shownActive(app::TfrmMain& w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
 }
 
 inline const char* const kQuietBench = "[bench]\nlin_baud=0\n[adapter:ZUBREX-0001]\nserial=100001\n[box:ZUBREX-0001:0]\n";

@@ -289,7 +289,7 @@ void TfrmMain::showDifferences(const device::BoxDifferences& found)
     setup.statusText = [](int16_t status) { return device::lib::errorMessage(status); };
     setup.alarm = found.verify;
     // The file chooser starts where the last file loaded, saved or compared with was.
-    setup.startFile = m_state->lastFileUsed;
+    setup.startFile = m_state->lastFileUsed.isEmpty() ? files::dialogFolder(*m_state) : m_state->lastFileUsed;
     window.setUp(std::move(setup));
     ui::dialogs().run(&window);
     if (!window.comparedFile().isEmpty())
@@ -403,7 +403,10 @@ void TfrmMain::connectHandlers()
         connect(button, &QAbstractButton::clicked, this, &TfrmMain::ButtonUpdateDevicesClick);
     if (auto* button = control<QAbstractButton>(QStringLiteral("ButtonCompareDevs")))
         connect(button, &QAbstractButton::clicked, this, &TfrmMain::ButtonCompareDevsClick);
-    connect(menuItem(QStringLiteral("mniReset")), &QAction::triggered, this, [this] { config::mniResetClick(*this, *m_state); });
+    connect(menuItem(QStringLiteral("mniReset")), &QAction::triggered, this, [this] {
+        if (discardAllowed())
+            config::mniResetClick(*this, *m_state);
+    });
     ui::onUserEdit(control(QStringLiteral("cmbSnoreTime")), [this](QWidget*) { config::cmbSnoreTimeSelect(*this); });
     ui::onUserEdit(control(QStringLiteral("cbxFactoryDefaults")),
                    [this](QWidget*) { config::updateProgramSaveState(*this, *m_state); });
@@ -475,8 +478,32 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         deferUntilDownloadEnds(AfterDownload::Close);
         return;
     }
+    if (!discardAllowed()) {
+        event->ignore();
+        return;
+    }
+    m_discardConfirmed = true;
     QMainWindow::closeEvent(event);
     m_closed = event->isAccepted();
+}
+
+bool TfrmMain::discardAllowed()
+{
+    // Asked once: Quit, Restart or an earlier close said yes already. Nobody answers in an unattended run.
+    if (m_discardConfirmed || ui::unattendedRun() || !config::windowChanged(*this, *m_state))
+        return true;
+    return ui::dialogs().question(this, QStringLiteral("The configuration has changes that are not saved or programmed. Discard them?"),
+                                  true);
+}
+
+void TfrmMain::keepUnchangedAcross(const std::function<void()>& reshow)
+{
+    // Showing the window anew (another mode or unit) is no edit: a window that held nothing unsaved
+    // before holds nothing unsaved after.
+    const bool unchanged = !m_state->keptValues.isEmpty() && !config::windowChanged(*this, *m_state);
+    reshow();
+    if (unchanged)
+        config::keepWindowValues(*this, *m_state);
 }
 
 void TfrmMain::deferUntilDownloadEnds(AfterDownload action)
@@ -502,8 +529,12 @@ void TfrmMain::finishDeferredAction()
     switch (action) {
     case AfterDownload::Nothing: break;
     case AfterDownload::Close: close(); break;
-    case AfterDownload::Quit: requestTerminate(); break;
+    case AfterDownload::Quit:
+        if (discardAllowed())
+            requestTerminate();
+        break;
     case AfterDownload::Restart:
+        m_discardConfirmed = true;
         processStarter()(QCoreApplication::applicationFilePath(), m_arguments);
         close();
         break;
@@ -575,7 +606,8 @@ void TfrmMain::menuFileRestartClick()
         deferUntilDownloadEnds(AfterDownload::Restart);
         return;
     }
-    // The new instance gets the same arguments, each one whole.
+    // The new instance gets the same arguments, each one whole; the question above said what is lost.
+    m_discardConfirmed = true;
     processStarter()(QCoreApplication::applicationFilePath(), m_arguments);
     close();
 }
@@ -586,6 +618,9 @@ void TfrmMain::mniQuitClick()
         deferUntilDownloadEnds(AfterDownload::Quit);
         return;
     }
+    if (!discardAllowed())
+        return;
+    m_discardConfirmed = true;
     requestTerminate();
 }
 

@@ -180,6 +180,8 @@ private:
     void cmbTimeFormatChange();
     void mniConflictAskClick(QAction* item);
     QString productSelection(long hardware);
+    // The mode switch itself (the menu item's handler keeps an unchanged window unchanged).
+    void modeSwitch(QAction* item);
     void modeVisibility(int mode);
     void referenceNaming();
     void mniWarnClick();
@@ -199,6 +201,10 @@ private:
     void applyDisplayPreferences();
     void rebuildUnitCaptions();
     void requestTerminate(int exitCode = 0);
+    // Before the window's values are dropped (Quit, closing, Reset to defaults): true when nothing
+    // unsaved is lost or the user agrees to lose it.
+    bool discardAllowed();
+    void keepUnchangedAcross(const std::function<void()>& reshow);
     void createProgressBar();
     void placeProgressBar();
     void applyMultiparallel(bool shown);
@@ -220,6 +226,8 @@ private:
     std::unique_ptr<device::BoxOperations> m_box;
     // The window was closed: nothing opens over it any more.
     bool m_closed = false;
+    // The user agreed to drop unsaved values (or nothing was unsaved) on the way out.
+    bool m_discardConfirmed = false;
     std::unique_ptr<device::Multiparallel> m_parallel;
     // Lookups already made; a missing or renamed entry is looked up again.
     mutable QHash<QString, QPointer<QWidget>> m_controls;

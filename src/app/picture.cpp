@@ -4,6 +4,7 @@
 
 #include "config/windowstate.h"
 #include "device/livestatus.h"
+#include "files/configfiles.h"
 #include "platform/jpegfile.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -90,7 +91,7 @@ void TfrmMain::mniPrintClick()
 {
     // The box being typed in gets its rule first; the picture shows the value it keeps.
     ui::finishEntry(this);
-    QString name = ui::dialogs().saveFile(this, QStringLiteral("Save configuration picture"), QString(),
+    QString name = ui::dialogs().saveFile(this, QStringLiteral("Save configuration picture"), files::dialogFolder(*m_state),
                                           QStringLiteral("JPEG Image File (*.jpg)"));
     if (name.isEmpty())
         return;

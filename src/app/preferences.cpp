@@ -148,14 +148,16 @@ void TfrmMain::MenuUnitsClick(QAction* chosen)
     // A value typed but not yet checked is checked before it is stored in the old unit.
     if (!ui::finishEntry(this))
         return;
-    config::storeConfiguration(*this, state);
-    check(wantInch);
-    state.inch = wantInch;
-    m_settings.setLengthUnitInch(wantInch);
-    config::showConfiguration(*this, state);
-    // As after every other showing: the rows get their reference numbers back.
-    config::referenceSelectClick(*this, state);
-    rebuildUnitCaptions();
+    keepUnchangedAcross([this, &state, &check, wantInch] {
+        config::storeConfiguration(*this, state);
+        check(wantInch);
+        state.inch = wantInch;
+        m_settings.setLengthUnitInch(wantInch);
+        config::showConfiguration(*this, state);
+        // As after every other showing: the rows get their reference numbers back.
+        config::referenceSelectClick(*this, state);
+        rebuildUnitCaptions();
+    });
 }
 
 int TfrmMain::colorType() const

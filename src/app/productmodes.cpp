@@ -139,6 +139,11 @@ QString TfrmMain::productSelection(long hardware)
 
 void TfrmMain::mniModeItemClick(QAction* item)
 {
+    keepUnchangedAcross([this, item] { modeSwitch(item); });
+}
+
+void TfrmMain::modeSwitch(QAction* item)
+{
     using namespace config;
     WindowState& state = *m_state;
     int mode = ModeTavrin;

@@ -66,6 +66,10 @@ public:
     ~SessionKeeper();
     SessionKeeper(const SessionKeeper&) = delete;
     SessionKeeper& operator=(const SessionKeeper&) = delete;
+    // The session as it is by then stays: nothing is given back.
+    void dismiss() { m_file.clear(); }
+    // False when the session could not be kept (nothing will be given back).
+    bool kept() const { return !m_file.isEmpty(); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;

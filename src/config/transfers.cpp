@@ -3,6 +3,7 @@
 #include "config/access.h"
 #include "config/catalog.h"
 #include "config/channels.h"
+#include "config/sessionvalues.h"
 #include "config/transfer.h"
 #include "config/windowstate.h"
 #include "device/moxtalib.h"
@@ -629,6 +630,31 @@ void updateProgramSaveState(ui::FormView& view, const WindowState& state)
             item->setEnabled(save->isEnabled());
 }
 
+bool readWindowValues(ui::FormView& view, WindowState& state, SessionValues& out)
+{
+    const SessionKeeper keeper;
+    if (!keeper.kept())
+        return false;
+    storeConfiguration(view, state);
+    return readSessionValues(out) >= 0;
+}
+
+void keepWindowValues(ui::FormView& view, WindowState& state)
+{
+    SessionValues values;
+    if (!readWindowValues(view, state, values))
+        values = SessionValues();
+    state.keptValues = values;
+}
+
+bool windowChanged(ui::FormView& view, WindowState& state)
+{
+    SessionValues now;
+    if (state.keptValues.isEmpty() || !readWindowValues(view, state, now))
+        return false;
+    return differenceCount(now, state.keptValues) > 0;
+}
+
 void mniResetClick(ui::FormView& view, WindowState& state)
 {
     view.showFileInTitle(QString());
@@ -639,6 +665,7 @@ void mniResetClick(ui::FormView& view, WindowState& state)
     state.programmable = true;
     updateProgramSaveState(view, state);
     referenceSelectClick(view, state);
+    keepWindowValues(view, state);
 }
 
 void cmbSnoreTimeSelect(ui::FormView& view)

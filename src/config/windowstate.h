@@ -3,6 +3,7 @@
 // The window's configuration state: what the transfers, the value rules, the files and the box
 // procedures know besides the controls. The main window owns it for the whole run.
 
+#include "config/sessionvalues.h"
 #include "rules/actuatortable.h"
 #include "rules/memorytable.h"
 
@@ -41,9 +42,15 @@ struct WindowState
     QString limitsFilePath;
     // The file last loaded, the open dialog's current name.
     QString lastLoadedFile;
+    // The folder of the last configuration file loaded or saved: where the file dialogs start.
+    QString lastFolder;
     // The file last loaded, saved or compared with the box: where Compare with box's file chooser
     // starts.
     QString lastFileUsed;
+
+    // The window's values as last loaded, read, saved, programmed or reset, as the program writes
+    // them; empty until taken. Closing and Reset to defaults ask before dropping anything else.
+    SessionValues keptValues;
 
     // The last transfer could represent the configuration (Program and Save follow it).
     bool programmable = true;

@@ -144,8 +144,10 @@ void BoxOperations::read()
 
     if (m_view.colorFeedback(success) && !success)
         ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Could not read configuration"));
-    if (success)
+    if (success) {
         m_view.setStatusText(doneAfterBackup(m_poll.status().serial));
+        config::keepWindowValues(m_view, m_state);
+    }
     m_state.operationGuard = false;
 }
 
@@ -246,7 +248,14 @@ void BoxOperations::program()
     BoxDifferences differences;
     if (!m_state.operationGuard) {
         m_state.operationGuard = true;
-        if (m_view.modeCheck()) {
+        const int modeBefore = m_state.productMode;
+        const bool modeAgreed = m_view.modeCheck();
+        if (modeAgreed && m_state.productMode != modeBefore) {
+            showSwitchedWindow();
+            m_state.operationGuard = false;
+            return;
+        }
+        if (modeAgreed) {
             rules::massageConsistencyCheck(m_view, m_state.decimalSeparator);
             m_view.restoreNormalColour();
             if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
@@ -272,6 +281,7 @@ void BoxOperations::program()
                 } else {
                     QThread::msleep(intervals::pause(intervals::kActivationSettle).count());
                     success = true;
+                    config::keepWindowValues(m_view, m_state);
                     if (verify)
                         verification = verifyProgrammed(differences);
                 }
@@ -290,6 +300,21 @@ void BoxOperations::program()
         ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Could not program configuration"));
     if (differ && showDifferences)
         showDifferences(differences);
+}
+
+void BoxOperations::showSwitchedWindow()
+{
+    // The window was made for the other mode: programmed now, the box would take values nobody has
+    // seen. It shows what Program would write in this mode, and the user programs after looking.
+    m_view.restoreNormalColour();
+    const bool unchanged = !config::windowChanged(m_view, m_state);
+    config::storeConfiguration(m_view, m_state);
+    config::showConfiguration(m_view, m_state);
+    config::referenceSelectClick(m_view, m_state);
+    if (unchanged)
+        config::keepWindowValues(m_view, m_state);
+    m_view.setStatusText(QStringLiteral("Not programmed: the mode changed to %1. Check the window, then program again")
+                             .arg(modeName(m_view, m_state.productMode)));
 }
 
 int BoxOperations::progressCallback(int percent)

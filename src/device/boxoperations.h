@@ -97,6 +97,9 @@ private:
     };
     Verification verifyProgrammed(BoxDifferences& differences);
     QString boxText(bool readBack) const;
+    // Program's mode check switched the mode: the window is shown as it would be programmed, and
+    // Program stops there.
+    void showSwitchedWindow();
     // The progress callback of the download: the bar, and the window kept painted.
     static int progressCallback(int percent);
 

@@ -6,15 +6,18 @@
 #include "config/access.h"
 #include "config/catalog.h"
 #include "config/channels.h"
+#include "config/sessionvalues.h"
 #include "config/transfers.h"
 #include "config/windowstate.h"
 #include "device/moxtalib.h"
 #include "files/filenames.h"
+#include "platform/directories.h"
 #include "rules/auxmassage.h"
 #include "ui/dialogs.h"
 #include "ui/formview.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -24,7 +27,46 @@ namespace {
 
 const QString kFilter = QStringLiteral("Configuration files (*.cfg)");
 
+// Why a file could not be written, as far as the file system tells; else only which file.
+QString saveFailureReason(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString fileName = QDir::toNativeSeparators(file.absoluteFilePath());
+    const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("The folder %1 does not exist.").arg(folderName);
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder.").arg(fileName);
+    if (file.exists() && platform::nobodyMayWrite(file))
+        return QStringLiteral("The file %1 is read-only.").arg(fileName);
+    if (!folder.isWritable() || platform::nobodyMayWrite(folder))
+        return QStringLiteral("The folder %1 may not be written to.").arg(folderName);
+    return QStringLiteral("The file %1 could not be written.").arg(fileName);
+}
+
+// The library's status first, then which file and why, as far as the file system tells.
+QString saveFailedMessage(const QString& path, int16_t status)
+{
+    return QStringLiteral("Could not save config file (") + device::lib::errorMessage(status) + QStringLiteral(")\n\n")
+           + saveFailureReason(path);
+}
+
 } // namespace
+
+QString dialogFolder(const config::WindowState& state)
+{
+    const QString& folder = state.lastFolder;
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : platform::documentsFolder();
+}
+
+QString dialogStart(const config::WindowState& state)
+{
+    const QString folder = dialogFolder(state);
+    if (!state.lastLoadedFile.isEmpty() && QFileInfo(state.lastLoadedFile).absolutePath() == folder)
+        return state.lastLoadedFile;
+    return folder;
+}
 
 void loadCommand(ui::FormView& view, config::WindowState& state)
 {
@@ -32,10 +74,12 @@ void loadCommand(ui::FormView& view, config::WindowState& state)
     if (state.operationGuard)
         return;
     state.operationGuard = true;
-    const QString path = ui::dialogs().openFile(view.dialogParent(), QString(), state.lastLoadedFile, kFilter);
+    const QString path = ui::dialogs().openFile(view.dialogParent(), QString(), dialogStart(state), kFilter);
     if (!path.isEmpty()) {
-        fileLoad(view, state, path);
+        const bool loaded = fileLoad(view, state, path);
         config::referenceSelectClick(view, state);
+        if (loaded)
+            config::keepWindowValues(view, state);
     }
     state.operationGuard = false;
 }
@@ -43,8 +87,11 @@ void loadCommand(ui::FormView& view, config::WindowState& state)
 bool fileLoad(ui::FormView& view, config::WindowState& state, const QString& path, QString* storedFirmware)
 {
     state.lastLoadedFile = path;
-    state.lastFileUsed = path;
+    state.lastFolder = QFileInfo(path).absolutePath();
+    const QString titleBefore = view.fileInTitle();
     view.showFileInTitle(QFileInfo(path).fileName());
+    // A file that is not taken leaves the window and the session as they were.
+    config::SessionKeeper sessionBefore;
     device::lib::openConfig(state.configurationType);
     QString hexFile;
     if (device::lib::loadConfig(path, hexFile) < 0) {
@@ -74,25 +121,27 @@ bool fileLoad(ui::FormView& view, config::WindowState& state, const QString& pat
         }
     }
     if (!keep) {
-        view.showFileInTitle(QString());
-        device::lib::closeConfig();
-        device::lib::openConfig(state.configurationType);
+        // Refused: nothing the window showed is lost, and the title names what it shows.
+        view.showFileInTitle(titleBefore);
+        return false;
     }
+    sessionBefore.dismiss();
+    state.lastFileUsed = path;
     config::showConfiguration(view, state);
     if (storedFirmware)
-        *storedFirmware = keep ? hexFile : QString();
+        *storedFirmware = hexFile;
 
     auto* hex = view.control<QLineEdit>(QStringLiteral("edtHexFile"));
     if (hex) {
         hex->clear();
         QFont font = hex->font();
-        const bool named = keep && !hexFile.isEmpty() && view.tabShown(QStringLiteral("tsProgrammer"));
+        const bool named = !hexFile.isEmpty() && view.tabShown(QStringLiteral("tsProgrammer"));
         if (named)
             hex->setText(hexFile);
         font.setBold(named);
         hex->setFont(font);
     }
-    return keep;
+    return true;
 }
 
 void saveCommand(ui::FormView& view, config::WindowState& state)
@@ -102,7 +151,7 @@ void saveCommand(ui::FormView& view, config::WindowState& state)
         return;
     state.operationGuard = true;
     rules::massageConsistencyCheck(view, state.decimalSeparator);
-    const QString chosen = ui::dialogs().saveFile(view.dialogParent(), QString(), state.lastLoadedFile, kFilter);
+    const QString chosen = ui::dialogs().saveFile(view.dialogParent(), QString(), dialogStart(state), kFilter);
     if (chosen.isEmpty()) {
         state.operationGuard = false;
         return;
@@ -118,13 +167,14 @@ void saveCommand(ui::FormView& view, config::WindowState& state)
     const auto* hex = view.control<QLineEdit>(QStringLiteral("edtHexFile"));
     const QString firmware = (view.tabShown(QStringLiteral("tsProgrammer")) && hex) ? hex->text() : QString();
     const int16_t status = device::lib::saveConfig(path, firmware);
-    if (status >= 0)
+    state.lastFolder = QFileInfo(path).absolutePath();
+    if (status >= 0) {
         state.lastFileUsed = path;
-    if (status < 0) {
+        config::keepWindowValues(view, state);
+    } else {
         // Nothing was written: say so, and the title does not name a file that does not hold this.
         view.showFileInTitle(titleBefore);
-        ui::dialogs().information(view.dialogParent(),
-                                  QStringLiteral("Could not save config file (") + device::lib::errorMessage(status) + u')');
+        ui::dialogs().information(view.dialogParent(), saveFailedMessage(path, status));
     }
     state.operationGuard = false;
 }
@@ -149,8 +199,7 @@ void loadSaveRun(ui::FormView& view, config::WindowState& state, const QString& 
     // The firmware file name the file carried goes back into it.
     const int16_t status = device::lib::saveConfig(path, firmware);
     if (status < 0) {
-        ui::dialogs().information(view.dialogParent(),
-                                  QStringLiteral("Could not save config file (") + device::lib::errorMessage(status) + u')');
+        ui::dialogs().information(view.dialogParent(), saveFailedMessage(path, status));
         view.requestQuit(1);
         return;
     }

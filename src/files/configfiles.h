@@ -15,6 +15,12 @@ class FormView;
 
 namespace files {
 
+// Where the file dialogs start: the folder last loaded from or saved to, else the user's documents;
+// never the program's folder, which may not be writable once installed.
+QString dialogFolder(const config::WindowState& state);
+// The same with the last loaded file's name when it is there (the open and save dialogs).
+QString dialogStart(const config::WindowState& state);
+
 // File > Load... and File > Save... (and their buttons).
 void loadCommand(ui::FormView& view, config::WindowState& state);
 void saveCommand(ui::FormView& view, config::WindowState& state);

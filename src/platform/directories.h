@@ -36,4 +36,8 @@ QString prepareSettingsFile(const QString& settingsDirectory);
 // it runs as root.
 bool nobodyMayWrite(const QFileInfo& file);
 
+// The user's documents folder, or the home folder when there is none: where the file dialogs start
+// before any file was used.
+QString documentsFolder();
+
 } // namespace platform
