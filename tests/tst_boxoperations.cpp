@@ -221,7 +221,7 @@ private slots:
                                   5000);
         QCOMPARE(w.control<QLabel>("lblReady")->text(), QString("No adapter"));
         QCOMPARE(w.control<QLabel>("lblDevice0")->text(), QString("Not present"));
-        for (const char* off : {"btnReadConfig", "btnProgramConfig", "btnDownloadOnly", "ButtonDevice0"})
+        for (const char* off : {"btnReadConfig", "btnProgramConfig", "btnDownloadOnly", "ButtonDevice0", "ButtonCompareDevs"})
             QVERIFY2(!w.control(off)->isEnabled(), off);
 
         bool emptyListSaid = false;
@@ -887,6 +887,15 @@ private slots:
         QTRY_COMPARE((w.GuiTimerTimer(), w.control<QLabel>("lblDevice0")->text()), QString("Not present\nIn bootloader:\ndownload again"));
         QVERIFY(!w.control("btnReadConfig")->isEnabled());
         QVERIFY(w.control("btnDownloadOnly")->isEnabled());
+        // Nor with the adapter pulled out: nothing can reach the box waiting in its bootloader. With
+        // the adapter back (the bench afresh: the box runs its application) the download is offered.
+        moxtasim::loadBench("[bench]\nlin_baud=0\n");
+        QTRY_VERIFY((w.GuiTimerTimer(), statusText(w).startsWith("Adapter ZUBREX-0001 unplugged")));
+        for (const char* off : {"btnDownloadOnly", "ButtonCompareDevs", "ButtonDevice0"})
+            QVERIFY2(!w.control(off)->isEnabled(), off);
+        moxtasim::loadBench(bench.toStdString());
+        QTest::mouseClick(w.control<QPushButton>("ButtonUpdateDevices"), Qt::LeftButton);
+        QTRY_VERIFY((w.GuiTimerTimer(), w.control("btnDownloadOnly")->isEnabled()));
         b.t.script.expect(MessageKind::Confirmation, prompt, true);
         QTest::mouseClick(w.control<QPushButton>("btnDownloadOnly"), Qt::LeftButton);
         QCOMPARE(statusText(w), QString("Done"));

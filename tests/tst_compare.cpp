@@ -405,6 +405,15 @@ private slots:
             QVERIFY(w->frameGeometry().width() > narrow);
             item->trigger();
         }
+        // Started with the panel as last left: on the screen from the first.
+        WindowTest remembered("[CONFIG]\nAdvancedMode=1\n");
+        remembered.writeSetting("ShowMultiparallel", "1");
+        auto wide = remembered.start();
+        wide->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wide.get()));
+        QVERIFY(wide->control("gbMultiparallelInfo")->isVisible());
+        QVERIFY2(wide->frameGeometry().left() >= area.left() && wide->frameGeometry().right() <= area.right(),
+                 qPrintable(QStringLiteral("%1 to %2").arg(wide->frameGeometry().left()).arg(wide->frameGeometry().right())));
     }
 
     void switchDevice_data()

@@ -309,8 +309,15 @@ private slots:
             w->mniSaveClick();
             return t.script.lastFileDirectory();
         };
+        // The hex file's chooser too, or at the hex file named.
+        const auto hexStart = [&] {
+            t.script.expectOpenFile(QString());
+            w->control<QAbstractButton>("btnFileSelect")->click();
+            return t.script.lastFileDirectory();
+        };
         QCOMPARE(openStart(), documents);
         QCOMPARE(saveStart(), documents);
+        QCOMPARE(hexStart(), documents);
 
         QTemporaryDir files;
         QVERIFY(QDir().mkpath(files.filePath("saved")));
@@ -318,6 +325,11 @@ private slots:
         w->mniSaveClick();
         QCOMPARE(openStart(), files.filePath("saved"));
         QCOMPARE(saveStart(), files.filePath("saved"));
+        QCOMPARE(hexStart(), files.filePath("saved"));
+        const QString hex = testutil::writeFile(home.filePath("app.hex"), ":00000001FF\n");
+        w->control<QLineEdit>("edtHexFile")->setText(hex);
+        QCOMPARE(hexStart(), hex);
+        w->control<QLineEdit>("edtHexFile")->clear();
         // The open dialog names the file last loaded; a refused or unreadable one counts as well.
         const QString loaded = testutil::writeFile(files.filePath("loaded.cfg"), "not a configuration\n");
         t.script.expectOpenFile(loaded);

@@ -653,6 +653,12 @@ void TfrmMain::applyMultiparallel(bool shown)
     if (!display)
         return;
     const QRect area = display->availableGeometry();
+    // Not shown yet (the panel as last left, at start): centred as the window is without it; its
+    // frame is not known before it is shown.
+    if (!isVisible()) {
+        move(std::max(area.left(), area.center().x() - rect().center().x()), std::max(area.top(), area.center().y() - rect().center().y()));
+        return;
+    }
     const QRect frame = frameGeometry();
     const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     if (left != frame.left())

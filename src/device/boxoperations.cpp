@@ -13,6 +13,7 @@
 #include "device/pollthread.h"
 #include "device/selectdevice.h"
 #include "files/backups.h"
+#include "files/configfiles.h"
 #include "platform/intervals.h"
 #include "rules/auxmassage.h"
 #include "ui/dialogs.h"
@@ -24,6 +25,8 @@
 #include <QDateTime>
 #include <QTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QThread>
@@ -447,7 +450,11 @@ void BoxOperations::downloadOnly()
 
 void BoxOperations::selectHexFile()
 {
-    const QString file = ui::dialogs().openFile(m_view.dialogParent(), QString(), QString(), QStringLiteral("HEX files (*.hex)"));
+    // Where the hex file named now is, else where files were last loaded or saved.
+    const QFileInfo named(m_view.control<QLineEdit>(QStringLiteral("edtHexFile"))->text());
+    const QString start = !named.filePath().isEmpty() && named.absoluteDir().exists() ? named.absoluteFilePath()
+                                                                                      : files::dialogFolder(m_state);
+    const QString file = ui::dialogs().openFile(m_view.dialogParent(), QString(), start, QStringLiteral("HEX files (*.hex)"));
     if (!file.isEmpty())
         m_view.control<QLineEdit>(QStringLiteral("edtHexFile"))->setText(file);
 }
@@ -459,7 +466,7 @@ void BoxOperations::hexFileChanged()
         waiting = -1; // it runs an application again
     if (QWidget* button = m_view.control(QStringLiteral("btnDownloadOnly")))
         button->setEnabled(!m_view.control<QLineEdit>(QStringLiteral("edtHexFile"))->text().isEmpty() && !m_downloadRunning
-                           && (m_live.boxShown() || waiting >= 0));
+                           && !m_poll.adapterLost() && (m_live.boxShown() || waiting >= 0));
 }
 
 void BoxOperations::resetInitLock()

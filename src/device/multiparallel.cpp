@@ -69,6 +69,9 @@ void Multiparallel::refresh()
             if (QWidget* c = m_view.control(name))
                 c->setEnabled(answers);
     }
+    // With no box answering (the adapter pulled out, say) there is nothing to compare.
+    if (QWidget* compare = m_view.control(QStringLiteral("ButtonCompareDevs")))
+        compare->setEnabled(present > 0);
 }
 
 bool Multiparallel::ButtonDeviceClick(int device)
