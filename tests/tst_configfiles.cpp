@@ -277,7 +277,9 @@ private slots:
         // A save that failed keeps nothing.
         testutil::typeInto(*w, "cmbStroke1", "350");
         t.script.expectSaveFile(dir.filePath("gone/desk.cfg"));
-        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe folder "
+        t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe file "
+                                                      + QDir::toNativeSeparators(dir.filePath("gone/desk.cfg"))
+                                                      + " could not be written: the folder "
                                                       + QDir::toNativeSeparators(dir.filePath("gone")) + " does not exist.");
         w->mniSaveClick();
         t.script.expect(MessageKind::WarningQuestion, question, true);

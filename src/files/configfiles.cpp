@@ -34,15 +34,16 @@ QString saveFailureReason(const QString& path)
     const QFileInfo folder(file.absolutePath());
     const QString fileName = QDir::toNativeSeparators(file.absoluteFilePath());
     const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
+    const QString notWritten = QStringLiteral("The file %1 could not be written").arg(fileName);
     if (!folder.isDir())
-        return QStringLiteral("The folder %1 does not exist.").arg(folderName);
+        return notWritten + QStringLiteral(": the folder %1 does not exist.").arg(folderName);
     if (file.isDir())
-        return QStringLiteral("%1 is a folder.").arg(fileName);
+        return notWritten + QStringLiteral(": it is a folder.");
     if (file.exists() && platform::nobodyMayWrite(file))
         return QStringLiteral("The file %1 is read-only.").arg(fileName);
     if (!folder.isWritable() || platform::nobodyMayWrite(folder))
-        return QStringLiteral("The folder %1 may not be written to.").arg(folderName);
-    return QStringLiteral("The file %1 could not be written.").arg(fileName);
+        return notWritten + QStringLiteral(": the folder %1 may not be written to.").arg(folderName);
+    return notWritten + u'.';
 }
 
 // The library's status first, then which file and why, as far as the file system tells.
