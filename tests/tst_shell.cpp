@@ -4,6 +4,7 @@
 #include "windowtest.h"
 
 #include "platform/documents.h"
+#include "platform/inifile.h"
 #include "ui/hints.h"
 
 #include <QAction>
@@ -120,8 +121,9 @@ private slots:
             before << c->toolTip();
         }
         const QString shipped = QStringLiteral(TEST_DATA_DIR "/../../data/Hints.ini");
-        QCOMPARE(ui::hintLanguages(shipped), (QStringList{"English", "Deutsch"}));
-        ui::applyHintLanguage(*w, shipped, "English", 0);
+        const platform::IniFile hints = platform::IniFile::load(shipped);
+        QCOMPARE(ui::hintLanguages(hints), (QStringList{"English", "Deutsch"}));
+        ui::applyHintLanguage(*w, hints, "English", 0);
         for (int i = 0; i < all.size(); ++i)
             QCOMPARE(all[i]->toolTip(), before[i]);
         QVERIFY(t.script.problems().isEmpty());

@@ -31,6 +31,10 @@ namespace config {
 struct WindowState;
 }
 
+namespace platform {
+class IniFile;
+}
+
 namespace device {
 class BoxOperations;
 struct BoxDifferences;
@@ -135,6 +139,7 @@ public:
 
     // Hints, help and the configuration picture
     void mniHintLanguageClick(QAction* item);
+    void applyHintLanguageItem(QAction* item, const platform::IniFile& hints);
     void mniHelpClick();
     void mniPrintClick();
     // What the picture shows: the window below its menu (standard mode), or every shown tab two per

@@ -4,6 +4,7 @@
 
 #include "config/channels.h"
 #include "config/windowstate.h"
+#include "platform/inifile.h"
 #include "ui/hints.h"
 
 #include <QAction>
@@ -18,7 +19,9 @@ void TfrmMain::buildHintLanguageMenu()
     if (!menu)
         return;
     const QString remembered = m_settings.hintLanguage();
-    const QStringList languages = ui::hintLanguages(m_hintFilePath);
+    // Read once for the menu and the remembered language.
+    const platform::IniFile hints = platform::IniFile::load(m_hintFilePath);
+    const QStringList languages = ui::hintLanguages(hints);
     if (languages.isEmpty()) {
         menu->menuAction()->setVisible(false);
         return;
@@ -35,17 +38,22 @@ void TfrmMain::buildHintLanguageMenu()
         connect(item, &QAction::triggered, this, [this, item] { mniHintLanguageClick(item); });
         menu->addAction(item);
         if (language == remembered)
-            mniHintLanguageClick(item);
+            applyHintLanguageItem(item, hints);
     }
 }
 
 void TfrmMain::mniHintLanguageClick(QAction* item)
 {
+    applyHintLanguageItem(item, platform::IniFile::load(m_hintFilePath));
+}
+
+void TfrmMain::applyHintLanguageItem(QAction* item, const platform::IniFile& hints)
+{
     auto* menu = findChild<QMenu*>(QStringLiteral("mniHintLanguage"));
     if (!item || !menu || item == menu->menuAction())
         return;
     const QString language = item->data().toString();
-    ui::applyHintLanguage(*this, m_hintFilePath, language, m_state->productMode);
+    ui::applyHintLanguage(*this, hints, language, m_state->productMode);
     // The rows' hints named their row again; they name their reference as before the switch.
     config::fillReferenceHints(*this, *m_state);
     for (QAction* other : menu->actions())

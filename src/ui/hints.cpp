@@ -181,15 +181,15 @@ const std::array<HintCopy, 4> kHintCopies = {{
     {"cmbStrokeLt", "cmbStroke1"},
 }};
 
-QStringList hintLanguages(const QString& hintFile)
+QStringList hintLanguages(const platform::IniFile& hints)
 {
-    return platform::getProfileSectionNames(hintFile, platform::kIniSectionListBufferSize);
+    return hints.sectionNames(platform::kIniSectionListBufferSize);
 }
 
-void applyHintLanguage(const FormView& view, const QString& hintFile, const QString& language, int productMode)
+void applyHintLanguage(const FormView& view, const platform::IniFile& hints, const QString& language, int productMode)
 {
     for (const HintEntry& entry : kHintTable) {
-        const QString text = platform::readIniText(language, QString::fromLatin1(entry.key), QString(), hintFile);
+        const QString text = hints.value(language, QString::fromLatin1(entry.key), QString());
         if (text.isEmpty())
             continue;
         for (const HintTarget& target : entry.targets) {

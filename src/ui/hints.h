@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace platform {
+class IniFile;
+}
+
 namespace ui {
 
 class FormView;
@@ -44,11 +48,12 @@ extern const std::array<HintCopy, 4> kHintCopies;
 inline constexpr const char* kHintTagProperty = "hintTag";
 
 // The languages of the hint file, in file order (empty when the file is missing).
-QStringList hintLanguages(const QString& hintFile);
+QStringList hintLanguages(const platform::IniFile& hints);
 
-// Gives every key of the table its text of that language; a key without text keeps its hints.
-// Copies the Settings tab's hints and fills the placeholder of cmbAct1 with reference 0.
-void applyHintLanguage(const FormView& view, const QString& hintFile, const QString& language, int productMode);
+// Gives every key of the table its text of that language in the hint file as read once; a key
+// without text keeps its hints. Copies the Settings tab's hints and fills the placeholder of cmbAct1
+// with reference 0.
+void applyHintLanguage(const FormView& view, const platform::IniFile& hints, const QString& language, int productMode);
 
 // Puts the reference's digit (desk mode) or furniture letter at the placeholder of the control's hint.
 void fillHintPlaceholder(QWidget* control, int reference, int productMode);
