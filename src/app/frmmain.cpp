@@ -120,6 +120,9 @@ void TfrmMain::construct(const StartOptions& options)
     m_side->move(m_ui->pgcMain->geometry().right() + 9, m_ui->pgcMain->y());
     m_multiparallel = ui::createMultiparallelPanel(m_ui->pnlClient);
     m_multiparallel->move(m_side->geometry().right() + 13, m_ui->pgcMain->y());
+    // Every control of the window exists from here: what a lookup indexed before is indexed afresh.
+    m_controls.clear();
+    m_controlsIndexed = false;
 
     // The client area ends 32 pixels below the logo; the window cannot shrink below its first size.
     auto* logo = control<QLabel>(QStringLiteral("imgMoxta"));
@@ -866,10 +869,27 @@ void TfrmMain::activePageChanged(int index)
         pgcMainChange();
 }
 
+void TfrmMain::indexControls(const QObject* parent) const
+{
+    // In the order findChild searches (a parent's own children before any deeper one), so that of two
+    // controls of one name the same one is found.
+    const QObjectList& children = parent->children();
+    for (QObject* child : children)
+        if (child->isWidgetType() && !child->objectName().isEmpty() && !m_controls.contains(child->objectName()))
+            m_controls.insert(child->objectName(), static_cast<QWidget*>(child));
+    for (const QObject* child : children)
+        indexControls(child);
+}
+
 QWidget* TfrmMain::control(const QString& name) const
 {
-    // One lookup for the whole window; what was found once is kept while it lives under its name,
-    // and anything else is searched for again, so a control made after the first lookup is found.
+    // The whole window is indexed in one walk at the first lookup (searching it once per name was a
+    // fifth of a start); what was found is kept while it lives under its name, and anything else is
+    // searched for again, so a control made after the walk is found.
+    if (!m_controlsIndexed) {
+        m_controlsIndexed = true;
+        indexControls(this);
+    }
     if (const auto cached = m_controls.constFind(name); cached != m_controls.constEnd())
         if (QWidget* w = cached.value(); w && w->objectName() == name)
             return w;

@@ -234,8 +234,11 @@ private:
     // The user agreed to drop unsaved values (or nothing was unsaved) on the way out.
     bool m_discardConfirmed = false;
     std::unique_ptr<device::Multiparallel> m_parallel;
-    // Lookups already made; a missing or renamed entry is looked up again.
+    // Every named control of the window under its name, indexed in one walk; a missing or renamed
+    // entry is looked up again.
+    void indexControls(const QObject* parent) const;
     mutable QHash<QString, QPointer<QWidget>> m_controls;
+    mutable bool m_controlsIndexed = false;
 
     QStringList m_arguments;
     QString m_programDirectory;
