@@ -67,6 +67,16 @@ struct Bench : testutil::BenchWindow
     }
 };
 
+// The window on the screen with the parallel panel, its box identified.
+bool shownWithPanel(app::TfrmMain& w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.menuItem("mniMultiparallel")->trigger();
+    return testutil::waitForBox(w);
+}
+
 } // namespace
 
 class TestBoxOperations : public QObject
@@ -206,10 +216,7 @@ private slots:
         const QByteArray bench = QByteArray(kOneBox);
         Bench b(kOneBox, {"COMBINED"}, "1", "ZUBREX-0001");
         app::TfrmMain& w = *b.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.menuItem("mniMultiparallel")->trigger();
-        QVERIFY(testutil::waitForBox(w));
+        QVERIFY(shownWithPanel(w));
         QTemporaryDir dir;
         w.control<QLineEdit>("edtHexFile")->setText(testutil::writeFile(dir.filePath("app.hex"), QByteArray::fromStdString(hextext::image(256))));
         QTRY_VERIFY((w.GuiTimerTimer(), w.control("ButtonDevice0")->isEnabled()));
@@ -853,10 +860,7 @@ private slots:
         bench.replace("lin_baud=0", "lin_baud=9600\nlin_time_divisor=10");
         Bench b(bench.constData());
         app::TfrmMain& w = *b.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.menuItem("mniMultiparallel")->trigger();
-        QVERIFY(testutil::waitForBox(w));
+        QVERIFY(shownWithPanel(w));
         QTemporaryDir dir;
         b.t.script.expectOpenFile(testutil::writeFile(dir.filePath("app.hex"), QByteArray::fromStdString(hextext::image(4096))));
         QTest::mouseClick(w.control<QPushButton>("btnFileSelect"), Qt::LeftButton);
