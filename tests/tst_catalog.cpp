@@ -162,7 +162,7 @@ private slots:
         QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems().join('\n')));
         // A pattern the forms do not know is reported as such.
         QCOMPARE(problem(view, "cmbNoSuchBox1", Needs::ComboBox), QString("cmbNoSuchBox1 is missing"));
-        QCOMPARE(problem(view, "cmbStroke1", Needs::CheckBox), QString("cmbStroke1 is a QComboBox"));
+        QCOMPARE(problem(view, "cmbStroke1", Needs::CheckBox), QString("cmbStroke1 is a ui::ValueComboBox"));
     }
 
     void parameterNames()
