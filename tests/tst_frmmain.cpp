@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -692,6 +694,18 @@ private slots:
         script.expect(ui::MessageKind::Error, "Unknown error");
         QCOMPARE(app::runProgram([]() -> std::unique_ptr<app::Application> { throw 42; }), 1);
         QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems().join('\n')));
+    }
+
+    // Without a theme icon the built-in picture is the windows' icon: read when first drawn, whole.
+    void builtInWindowIcon()
+    {
+        app::setUpApplication();
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+        const QImage drawn = icon.pixmap(QSize(48, 48)).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, QIcon(QStringLiteral(":/configurator.png")).pixmap(QSize(48, 48)).toImage());
     }
 
     void applicationCreatesTheWindowsInOrder()

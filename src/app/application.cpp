@@ -11,12 +11,63 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 
 #include <exception>
+#include <utility>
 
 namespace app {
+
+namespace {
+
+// The built-in icon, read from its file when first drawn. An offscreen run (an unattended LOADSAVE)
+// never draws it, and where the theme has the icon it is never used at all.
+class LateIconEngine : public QIconEngine
+{
+public:
+    explicit LateIconEngine(QString path)
+        : m_path(std::move(path))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    bool isNull() override { return m_loaded ? m_icon.isNull() : !QFile::exists(m_path); }
+    QString key() const override { return QStringLiteral("LateIconEngine"); }
+    QIconEngine* clone() const override { return new LateIconEngine(m_path); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_loaded) {
+            m_icon = QIcon(m_path);
+            m_loaded = true;
+        }
+        return m_icon;
+    }
+
+    QString m_path;
+    QIcon m_icon;
+    bool m_loaded = false;
+};
+
+} // namespace
 
 void setUpApplication()
 {
@@ -24,8 +75,10 @@ void setUpApplication()
     // The desktop matches the windows to the menu entry and its icon by this name; the installed
     // theme icon wins, the built-in copy serves a build tree.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.moxta.Configurator"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.moxta.Configurator"),
-                                                 QIcon(QStringLiteral(":/configurator.png"))));
+    QIcon icon = QIcon::fromTheme(QStringLiteral("com.moxta.Configurator"));
+    if (icon.isNull())
+        icon = QIcon(new LateIconEngine(QStringLiteral(":/configurator.png")));
+    QApplication::setWindowIcon(icon);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 }
 

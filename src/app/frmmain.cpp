@@ -122,7 +122,8 @@ void TfrmMain::construct(const StartOptions& options)
     m_multiparallel->move(m_side->geometry().right() + 13, m_ui->pgcMain->y());
     // Every control of the window exists from here: what a lookup indexed before is indexed afresh.
     m_controls.clear();
-    m_controlsIndexed = false;
+    m_menuItems.clear();
+    m_namesIndexed = false;
 
     // The client area ends 32 pixels below the logo; the window cannot shrink below its first size.
     auto* logo = control<QLabel>(QStringLiteral("imgMoxta"));
@@ -196,7 +197,7 @@ void TfrmMain::construct(const StartOptions& options)
     // File > Open backup folder: the backups of every Read, in the desktop's file manager.
     auto* openBackups = new QAction(QStringLiteral("Open &backup folder"), this);
     openBackups->setObjectName(QStringLiteral("mniOpenBackups"));
-    if (auto* file = findChild<QMenu*>(QStringLiteral("mnuFile"))) {
+    if (auto* file = namedMenu(QStringLiteral("mnuFile"))) {
         const QList<QAction*> items = file->actions();
         const qsizetype reset = items.indexOf(menuItem(QStringLiteral("mniReset")));
         file->insertAction(reset >= 0 && reset + 1 < items.size() ? items[reset + 1] : nullptr, openBackups);
@@ -222,7 +223,7 @@ void TfrmMain::addComparisonItems()
     // whenever Read is.
     auto* compareItem = new QAction(QStringLiteral("&Compare with box..."), this);
     compareItem->setObjectName(QStringLiteral("mniCompareBox"));
-    if (auto* file = findChild<QMenu*>(QStringLiteral("mnuFile"))) {
+    if (auto* file = namedMenu(QStringLiteral("mnuFile"))) {
         const QList<QAction*> items = file->actions();
         const qsizetype program = items.indexOf(menuItem(QStringLiteral("mniProgram")));
         file->insertAction(program >= 0 && program + 1 < items.size() ? items[program + 1] : nullptr, compareItem);
@@ -263,7 +264,7 @@ void TfrmMain::addComparisonItems()
     auto* verify = new QAction(QStringLiteral("&Verify after programming"), this);
     verify->setObjectName(QStringLiteral("mniVerifyProgram"));
     verify->setCheckable(true);
-    if (auto* settings = findChild<QMenu*>(QStringLiteral("mnuSettings"))) {
+    if (auto* settings = namedMenu(QStringLiteral("mnuSettings"))) {
         const QList<QAction*> items = settings->actions();
         const qsizetype multiparallel = items.indexOf(menuItem(QStringLiteral("mniMultiparallel")));
         // Above the separator that sets the multiparallel item apart.
@@ -797,6 +798,9 @@ QTabWidget* TfrmMain::pgcMain() const
 
 QWidget* TfrmMain::tab(const QString& name) const
 {
+    // The pages are named controls of the window: the index knows them.
+    if (QWidget* page = control(name); page && m_ui->pgcMain->indexOf(page) >= 0)
+        return page;
     return m_ui->pgcMain->findChild<QWidget*>(name);
 }
 
@@ -869,16 +873,41 @@ void TfrmMain::activePageChanged(int index)
         pgcMainChange();
 }
 
-void TfrmMain::indexControls(const QObject* parent) const
+namespace {
+
+// Every object of the tree below parent, in the order findChild searches it (a parent's own children
+// before any deeper one), so that of two objects of one name the one a search would find comes first.
+template <typename Visit>
+void walkInSearchOrder(const QObject* parent, const Visit& visit)
 {
-    // In the order findChild searches (a parent's own children before any deeper one), so that of two
-    // controls of one name the same one is found.
     const QObjectList& children = parent->children();
     for (QObject* child : children)
-        if (child->isWidgetType() && !child->objectName().isEmpty() && !m_controls.contains(child->objectName()))
-            m_controls.insert(child->objectName(), static_cast<QWidget*>(child));
+        visit(child);
     for (const QObject* child : children)
-        indexControls(child);
+        walkInSearchOrder(child, visit);
+}
+
+} // namespace
+
+void TfrmMain::indexNames() const
+{
+    m_namesIndexed = true;
+    QHash<QString, QPointer<QObject>> menus;
+    walkInSearchOrder(this, [this, &menus](QObject* object) {
+        const QString name = object->objectName();
+        if (name.isEmpty())
+            return;
+        if (object->isWidgetType() && !m_controls.contains(name))
+            m_controls.insert(name, static_cast<QWidget*>(object));
+        // A menu item is an action of that name, else the item of a menu of that name.
+        if (qobject_cast<QAction*>(object) && !m_menuItems.contains(name))
+            m_menuItems.insert(name, object);
+        else if (qobject_cast<QMenu*>(object) && !menus.contains(name))
+            menus.insert(name, object);
+    });
+    for (auto menu = menus.cbegin(); menu != menus.cend(); ++menu)
+        if (!m_menuItems.contains(menu.key()))
+            m_menuItems.insert(menu.key(), menu.value());
 }
 
 QWidget* TfrmMain::control(const QString& name) const
@@ -886,10 +915,8 @@ QWidget* TfrmMain::control(const QString& name) const
     // The whole window is indexed in one walk at the first lookup (searching it once per name was a
     // fifth of a start); what was found is kept while it lives under its name, and anything else is
     // searched for again, so a control made after the walk is found.
-    if (!m_controlsIndexed) {
-        m_controlsIndexed = true;
-        indexControls(this);
-    }
+    if (!m_namesIndexed)
+        indexNames();
     if (const auto cached = m_controls.constFind(name); cached != m_controls.constEnd())
         if (QWidget* w = cached.value(); w && w->objectName() == name)
             return w;
@@ -901,11 +928,33 @@ QWidget* TfrmMain::control(const QString& name) const
 
 QAction* TfrmMain::menuItem(const QString& name) const
 {
-    if (auto* action = findChild<QAction*>(name))
+    if (!m_namesIndexed)
+        indexNames();
+    if (const auto cached = m_menuItems.constFind(name); cached != m_menuItems.constEnd())
+        if (QObject* item = cached.value(); item && item->objectName() == name) {
+            if (auto* action = qobject_cast<QAction*>(item))
+                return action;
+            return static_cast<QMenu*>(item)->menuAction();
+        }
+    if (name.isEmpty())
+        return nullptr;
+    if (auto* action = findChild<QAction*>(name)) {
+        m_menuItems.insert(name, action);
         return action;
-    if (auto* menu = findChild<QMenu*>(name))
+    }
+    if (auto* menu = findChild<QMenu*>(name)) {
+        m_menuItems.insert(name, menu);
         return menu->menuAction();
+    }
     return nullptr;
+}
+
+QMenu* TfrmMain::namedMenu(const QString& name) const
+{
+    if (QAction* item = menuItem(name))
+        if (auto* menu = item->menu<QMenu*>(); menu && menu->objectName() == name)
+            return menu;
+    return findChild<QMenu*>(name);
 }
 
 void TfrmMain::showFileInTitle(const QString& fileName)

@@ -19,6 +19,7 @@
 
 class QActionGroup;
 class QImage;
+class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
@@ -94,6 +95,8 @@ public:
     QWidget* activePage() const override;
     void setActivePage(QWidget* page) override;
     QAction* menuItem(const QString& name) const override;
+    // The menu of that name, from the same index.
+    QMenu* namedMenu(const QString& name) const;
     QWidget* dialogParent() const override { return const_cast<TfrmMain*>(this); }
     // ui::WindowCalls
     void reflowGroups() override;
@@ -234,11 +237,12 @@ private:
     // The user agreed to drop unsaved values (or nothing was unsaved) on the way out.
     bool m_discardConfirmed = false;
     std::unique_ptr<device::Multiparallel> m_parallel;
-    // Every named control of the window under its name, indexed in one walk; a missing or renamed
-    // entry is looked up again.
-    void indexControls(const QObject* parent) const;
+    // Every named control and menu item of the window under its name, indexed in one walk; a missing
+    // or renamed entry is looked up again.
+    void indexNames() const;
     mutable QHash<QString, QPointer<QWidget>> m_controls;
-    mutable bool m_controlsIndexed = false;
+    mutable QHash<QString, QPointer<QObject>> m_menuItems;
+    mutable bool m_namesIndexed = false;
 
     QStringList m_arguments;
     QString m_programDirectory;

@@ -15,7 +15,7 @@ namespace app {
 
 void TfrmMain::buildHintLanguageMenu()
 {
-    auto* menu = findChild<QMenu*>(QStringLiteral("mniHintLanguage"));
+    auto* menu = namedMenu(QStringLiteral("mniHintLanguage"));
     if (!menu)
         return;
     const QString remembered = m_settings.hintLanguage();
@@ -49,7 +49,7 @@ void TfrmMain::mniHintLanguageClick(QAction* item)
 
 void TfrmMain::applyHintLanguageItem(QAction* item, const platform::IniFile& hints)
 {
-    auto* menu = findChild<QMenu*>(QStringLiteral("mniHintLanguage"));
+    auto* menu = namedMenu(QStringLiteral("mniHintLanguage"));
     if (!item || !menu || item == menu->menuAction())
         return;
     const QString language = item->data().toString();
