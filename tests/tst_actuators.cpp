@@ -192,6 +192,8 @@ private slots:
                                             << QStringList{"Auto (default)", "Actuators A"};
         QTest::newRow("none called Actuators") << QStringList{"actOld.ini", "actNew.ini"} << true << "" << design;
         QTest::newRow("no actuator file") << QStringList{} << false << "" << design;
+        QTest::newRow("names in any case") << QStringList{"ACTMORE.INI", "Actuators.ini", "act.ini"} << true << "Actuators"
+                                           << QStringList{"Auto (default)", "Actuators A"};
     }
     void fileMenu()
     {
@@ -205,6 +207,9 @@ private slots:
         QDir(t.program.path()).mkdir("bin");
         for (const QString& file : files)
             writeFile(t.program.filePath(file), section("a", file.chopped(4).toLatin1() + " A", "tavrin=1\r\n"));
+        // Beside the limits files: names that are not act*.ini.
+        for (const char* other : {"actuators.txt", "xact.ini", "ac.ini"})
+            writeFile(t.program.filePath(other), section("a", "Other A", "tavrin=1\r\n"));
         app::StartOptions options;
         options.arguments = QStringList{"COMBINED"};
         options.programDirectory = t.program.filePath("bin");

@@ -809,6 +809,9 @@ void TfrmMain::setTabShown(QWidget* page, bool shown)
     const int index = page ? m_ui->pgcMain->indexOf(page) : -1;
     if (index < 0)
         return;
+    // The bar lays all its tabs out again at every change: one that changes nothing is left out.
+    if (m_ui->pgcMain->isTabVisible(index) == shown && m_ui->pgcMain->tabBar()->isTabEnabled(index) == shown)
+        return;
     // Hiding the active tab moves the active page: that is the program's change, not the user's.
     ++m_pageChangesByProgram;
     m_ui->pgcMain->setTabVisible(index, shown);

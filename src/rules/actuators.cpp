@@ -266,10 +266,15 @@ void buildActuatorFileMenu(ui::FormView& w, config::WindowState& state)
     if (!menu)
         return;
     menu->clear();
-    // No case in the filter, so "Actuators.ini" is found as it is on the system the files come from.
-    const QStringList files = QDir(state.dataDirectory)
-                                  .entryList({QStringLiteral("act*.ini")}, QDir::Files | QDir::Hidden | QDir::System,
-                                             QDir::Unsorted);
+    // The files named act*.ini in any case, so "Actuators.ini" is found as it is on the system the
+    // files come from. Matched here rather than by a name filter, which would bring in the regular
+    // expression engine for this one pattern at every start.
+    const QStringList entries = QDir(state.dataDirectory).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    QStringList files;
+    for (const QString& entry : entries)
+        if (entry.startsWith(QStringLiteral("act"), Qt::CaseInsensitive) && entry.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)
+            && entry.size() >= 7)
+            files.append(entry);
     for (const QString& file : files) {
         const QString caption = file.left(file.size() - 4);
         QAction* item = menu->addAction(QString(caption).replace(u'&', QStringLiteral("&&")));
