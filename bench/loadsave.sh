@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
 # LOADSAVE benchmark: the whole process of one unattended run (start, load, pass through the window,
-# save back, end), RUNS times (default 10), offscreen, with the wall time, the CPU time (user + system)
-# and the peak memory of each run.
+# save back, end), RUNS times (default 15), offscreen, beside the yardstick, a bare Qt Widgets window
+# shown until its first activation (bench_barewindow), run in turns. Each run's wall time, CPU time
+# (user + system) and peak memory come from the kernel's accounting (bench/measure.cpp); then the
+# medians and the ratios of LOADSAVE to the bare window.
+# LOADSAVE_BUILD names another build directory to measure (its configurator; the yardstick and the
+# measuring tool come from build/release either way).
 # Usage: bench/loadsave.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-10}"
+runs="${1:-15}"
 scripts/ensure-packages.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target configurator >/dev/null
+cmake --build --preset release --target configurator bench_barewindow measure >/dev/null
+build="${LOADSAVE_BUILD:-build/release}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf '[bench]\nlin_baud=0\n[adapter:ZUBREX-0001]\nserial=100001\n[box:ZUBREX-0001:0]\n' > "$work/bench.ini"
-walls=()
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+: > "$work/loadsave"; : > "$work/bare"
 for _ in $(seq "$runs"); do
   printf '[configuration]\ntype=KVR5E\n[parameters]\nref1_stroke_max=6120\n[strings]\nConfType=KVR5E\n' > "$work/a.cfg"
   rm -rf "$work/appdata"
-  out=$(APPDATA="$work/appdata" MOXTA_BENCH="$work/bench.ini" QT_QPA_PLATFORM=offscreen \
-        /usr/bin/time -f '%e %U %S %M' build/release/configurator LOADSAVE "$work/a.cfg" 2>&1 >/dev/null | tail -n 1)
-  read -r wall user system rss <<< "$out"
-  cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-  echo "wall_s=$wall cpu_s=$cpu peak_rss_kib=$rss"
-  walls+=("$wall $cpu")
+  line=$(APPDATA="$work/appdata" MOXTA_BENCH="$work/bench.ini" QT_QPA_PLATFORM=offscreen \
+         build/release/bench/measure "$build/configurator" LOADSAVE "$work/a.cfg" 2>&1 >/dev/null | tail -n 1)
+  echo "LOADSAVE $line"
+  echo "$line" >> "$work/loadsave"
+  line=$(QT_QPA_PLATFORM=offscreen build/release/bench/measure build/release/bench/bench_barewindow 2>&1 >/dev/null | tail -n 1)
+  echo "bare     $line"
+  echo "$line" >> "$work/bare"
 done
-printf '%s\n' "${walls[@]}" | sort -n | awk '{w[NR]=$1} END {print "median wall_s=" w[int((NR+1)/2)]}'
-printf '%s\n' "${walls[@]}" | awk '{print $2}' | sort -n | awk '{c[NR]=$1} END {print "median cpu_s=" c[int((NR+1)/2)]}'
+for what in loadsave bare; do
+  wall=$(field wall_s < "$work/$what" | median)
+  cpu=$(field cpu_s < "$work/$what" | median)
+  rss=$(field peak_rss_kib < "$work/$what" | median)
+  printf '%-8s median wall_s=%s cpu_s=%s peak_rss_kib=%s\n' "$what" "$wall" "$cpu" "$rss"
+  eval "${what}_cpu=$cpu ${what}_rss=$rss"
+done
+awk -v lc="$loadsave_cpu" -v bc="$bare_cpu" -v lr="$loadsave_rss" -v br="$bare_rss" \
+    'BEGIN { printf "LOADSAVE / bare window: cpu %.2fx, peak memory %.2fx\n", lc / bc, lr / br }'
