@@ -29,12 +29,20 @@ constexpr int kMostGroups = 12;
 
 TfCompare::TfCompare(QWidget* parent)
     : QDialog(parent)
-    , m_ui(std::make_unique<Ui::fCompare>())
 {
-    m_ui->setupUi(this);
-    m_ui->Grid->viewport()->installEventFilter(this);
-    m_ui->Grid->installEventFilter(this);
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+}
+
+Ui::fCompare& TfCompare::form() const
+{
+    if (m_ui)
+        return *m_ui;
+    auto* self = const_cast<TfCompare*>(this);
+    auto built = std::make_unique<Ui::fCompare>();
+    built->setupUi(self);
+    m_ui = std::move(built);
+    m_ui->Grid->viewport()->installEventFilter(self);
+    m_ui->Grid->installEventFilter(self);
+    self->setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     QTableWidget* g = m_ui->Grid;
     // Tab leaves the grid for the buttons; the arrow keys move between cells.
     g->setTabKeyNavigation(false);
@@ -45,33 +53,41 @@ TfCompare::TfCompare(QWidget* parent)
     g->setWordWrap(true);
     g->setColumnWidth(0, 170);
     g->setItemDelegate(new compare::CellDraw(g));
-    connect(g->horizontalHeader(), &QHeaderView::sectionMoved, this, &TfCompare::columnMoved);
-    connect(g, &QTableWidget::cellDoubleClicked, this, &TfCompare::GridDblClick);
-    connect(m_ui->ButtonCompare, &QPushButton::clicked, this, &TfCompare::ButtonCompareClick);
-    connect(m_ui->ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(g->horizontalHeader(), &QHeaderView::sectionMoved, self, &TfCompare::columnMoved);
+    connect(g, &QTableWidget::cellDoubleClicked, self, &TfCompare::GridDblClick);
+    connect(m_ui->ButtonCompare, &QPushButton::clicked, self, &TfCompare::ButtonCompareClick);
+    connect(m_ui->ButtonClose, &QPushButton::clicked, self, &QDialog::accept);
+    return *m_ui;
+}
+
+void TfCompare::setVisible(bool visible)
+{
+    if (visible)
+        form();
+    QDialog::setVisible(visible);
 }
 
 TfCompare::~TfCompare() = default;
 
 QTableWidget* TfCompare::grid() const
 {
-    return m_ui->Grid;
+    return form().Grid;
 }
 
 QString TfCompare::statusText() const
 {
-    return m_ui->PanelStatus->text();
+    return form().PanelStatus->text();
 }
 
 void TfCompare::setStatus(const QString& text)
 {
-    m_ui->PanelStatus->setText(text);
-    m_ui->PanelStatus->repaint();
+    form().PanelStatus->setText(text);
+    form().PanelStatus->repaint();
 }
 
 void TfCompare::resetResults(bool columns)
 {
-    QTableWidget* g = m_ui->Grid;
+    QTableWidget* g = form().Grid;
     g->clearContents();
     g->setRowCount(1);
     m_result = compare::Comparison();
@@ -85,7 +101,7 @@ void TfCompare::FormShow()
 {
     resetResults(true);
     setStatus(QString());
-    QTableWidget* g = m_ui->Grid;
+    QTableWidget* g = form().Grid;
     int boxes = 0;
     for (int device = 0; device < 4 && m_link.view; ++device) {
         const auto* label = m_link.view->control<QLabel>(QStringLiteral("lblDevice%1").arg(device));
@@ -100,15 +116,15 @@ void TfCompare::FormShow()
         header->setData(kTextRole, label->text());
         g->setHorizontalHeaderItem(column, header);
     }
-    m_ui->ButtonCompare->setEnabled(boxes >= 2);
-    compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
+    form().ButtonCompare->setEnabled(boxes >= 2);
+    compare::fitColumnZero(form().Grid, kBoxColumnWidth);
     // Room for every group before they are read: the results do not end in a row cut in half.
     makeRoomForRows(kMostGroups);
 }
 
 void TfCompare::makeRoomForRows(int rows)
 {
-    const QTableWidget* g = m_ui->Grid;
+    const QTableWidget* g = form().Grid;
     const QScrollBar* across = g->horizontalScrollBar();
     const int needed = g->horizontalHeader()->height() + rows * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth()
                        + (across->isVisible() ? across->height() : 0);
@@ -133,7 +149,7 @@ void TfCompare::makeRoomForRows(int rows)
 void TfCompare::ButtonCompareClick()
 {
     resetResults(false);
-    QTableWidget* g = m_ui->Grid;
+    QTableWidget* g = form().Grid;
     m_raw.clear();
     QStringList deviceTexts;
     for (int c = 1; c < g->columnCount(); ++c) {
@@ -187,7 +203,7 @@ void TfCompare::ButtonCompareClick()
 
 void TfCompare::paintCell(int row, int column)
 {
-    QTableWidgetItem* item = m_ui->Grid->item(row, column);
+    QTableWidgetItem* item = form().Grid->item(row, column);
     if (!item)
         return;
     const QString text = item->text();
@@ -211,7 +227,7 @@ void TfCompare::paintCell(int row, int column)
 
 void TfCompare::GridDblClick(int row, int column)
 {
-    QTableWidget* g = m_ui->Grid;
+    QTableWidget* g = form().Grid;
     const QTableWidgetItem* item = g->item(row, column);
     const QTableWidgetItem* group = g->item(row, 0);
     if (column < 2 || !item || !group || group->text().isEmpty() || item->text() == QStringLiteral("-") || !m_link.details)
@@ -222,7 +238,7 @@ void TfCompare::GridDblClick(int row, int column)
 
 void TfCompare::columnMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
-    QHeaderView* header = m_ui->Grid->horizontalHeader();
+    QHeaderView* header = form().Grid->horizontalHeader();
     {
         // The grid's order is the order of its columns: the view's own move is undone and the
         // columns themselves are moved.
@@ -232,7 +248,7 @@ void TfCompare::columnMoved(int logicalIndex, int oldVisualIndex, int newVisualI
     // The group names stay the left-most column.
     if (logicalIndex == 0 || newVisualIndex == 0 || oldVisualIndex == 0)
         return;
-    QTableWidget* g = m_ui->Grid;
+    QTableWidget* g = form().Grid;
     QList<QTableWidgetItem*> boxes;
     for (int c = 1; c < g->columnCount(); ++c)
         boxes << g->takeHorizontalHeaderItem(c);
@@ -246,26 +262,30 @@ void TfCompare::columnMoved(int logicalIndex, int oldVisualIndex, int newVisualI
 void TfCompare::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    if (!m_ui)
+        return;
     const int w = width();
     const int h = height();
-    m_ui->PanelInfo->setGeometry(8, 8, w - 16, 36);
-    m_ui->Grid->setGeometry(8, 52, w - 16, h - 52 - 48);
-    m_ui->PanelStatus->setGeometry(8, h - 36, w - 16 - 2 * (80 + 12), 28);
-    m_ui->ButtonCompare->move(w - 8 - 80 - 12 - 80, h - 36);
-    m_ui->ButtonClose->move(w - 8 - 80, h - 36);
-    compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
+    form().PanelInfo->setGeometry(8, 8, w - 16, 36);
+    form().Grid->setGeometry(8, 52, w - 16, h - 52 - 48);
+    form().PanelStatus->setGeometry(8, h - 36, w - 16 - 2 * (80 + 12), 28);
+    form().ButtonCompare->move(w - 8 - 80 - 12 - 80, h - 36);
+    form().ButtonClose->move(w - 8 - 80, h - 36);
+    compare::fitColumnZero(form().Grid, kBoxColumnWidth);
 }
 
 
 bool TfCompare::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->Grid->viewport() && event->type() == QEvent::Resize)
-        compare::fitColumnZero(m_ui->Grid, kBoxColumnWidth);
+    if (!m_ui)
+        return QDialog::eventFilter(watched, event);
+    if (watched == form().Grid->viewport() && event->type() == QEvent::Resize)
+        compare::fitColumnZero(form().Grid, kBoxColumnWidth);
     // Enter on a cell opens its details, as a double click does.
-    if (watched == m_ui->Grid && event->type() == QEvent::KeyPress) {
+    if (watched == form().Grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_ui->Grid->currentIndex().isValid()) {
-            GridDblClick(m_ui->Grid->currentRow(), m_ui->Grid->currentColumn());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && form().Grid->currentIndex().isValid()) {
+            GridDblClick(form().Grid->currentRow(), form().Grid->currentColumn());
             return true;
         }
     }

@@ -27,8 +27,11 @@ class TfCompare : public QDialog
     Q_OBJECT
 
 public:
+    // The form is built when first needed (an accessor, or showing the window): most starts never
+    // open the window.
     explicit TfCompare(QWidget* parent = nullptr);
     ~TfCompare() override;
+    void setVisible(bool visible) override;
 
     // What the window needs of the program: the main window (its multiparallel panel tells which
     // boxes are present), how to read a box's parameters, and the details window.
@@ -64,7 +67,9 @@ private:
     // allows; beyond that the grid scrolls.
     void makeRoomForRows(int rows);
 
-    std::unique_ptr<Ui::fCompare> m_ui;
+    Ui::fCompare& form() const;
+
+    mutable std::unique_ptr<Ui::fCompare> m_ui;
     Link m_link;
     compare::RawTable m_raw;
     compare::Comparison m_result;

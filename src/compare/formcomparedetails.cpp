@@ -17,35 +17,51 @@ constexpr int kDetailColumnWidth = 100;
 
 TfCompareDetails::TfCompareDetails(QWidget* parent)
     : QDialog(parent)
-    , m_ui(std::make_unique<Ui::fCompareDetails>())
 {
-    m_ui->setupUi(this);
-    m_ui->Grid->viewport()->installEventFilter(this);
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    connect(m_ui->ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+Ui::fCompareDetails& TfCompareDetails::form() const
+{
+    if (m_ui)
+        return *m_ui;
+    auto* self = const_cast<TfCompareDetails*>(this);
+    auto built = std::make_unique<Ui::fCompareDetails>();
+    built->setupUi(self);
+    m_ui = std::move(built);
+    m_ui->Grid->viewport()->installEventFilter(self);
+    self->setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    connect(m_ui->ButtonClose, &QPushButton::clicked, self, &QDialog::accept);
     m_ui->Grid->setColumnCount(3);
     m_ui->Grid->setItemDelegate(new compare::CellDraw(m_ui->Grid));
     m_ui->Grid->setWordWrap(true);
     m_ui->Grid->setTabKeyNavigation(false);
+    return *m_ui;
+}
+
+void TfCompareDetails::setVisible(bool visible)
+{
+    if (visible)
+        form();
+    QDialog::setVisible(visible);
 }
 
 TfCompareDetails::~TfCompareDetails() = default;
 
 QTableWidget* TfCompareDetails::grid() const
 {
-    return m_ui->Grid;
+    return form().Grid;
 }
 
 QString TfCompareDetails::groupText() const
 {
-    return m_ui->PanelGroup->text();
+    return form().PanelGroup->text();
 }
 
 void TfCompareDetails::showDetails(const QString& group, int index, const QStringList& detailLines,
                                    const QString& referenceHeader, const QString& boxHeader)
 {
-    m_ui->PanelGroup->setText(group);
-    QTableWidget* g = m_ui->Grid;
+    form().PanelGroup->setText(group);
+    QTableWidget* g = form().Grid;
     g->clearContents();
     g->setRowCount(1);
     const QStringList header{QStringLiteral("Parameter"), referenceHeader, boxHeader};
@@ -77,17 +93,19 @@ void TfCompareDetails::showDetails(const QString& group, int index, const QStrin
 void TfCompareDetails::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    if (!m_ui)
+        return;
     const int w = width();
     const int h = height();
-    m_ui->PanelGroup->setGeometry(8, 8, w - 16, 28);
-    m_ui->Grid->setGeometry(8, 44, w - 16, h - 44 - 44);
-    m_ui->ButtonClose->move(w - 8 - m_ui->ButtonClose->width(), h - 8 - m_ui->ButtonClose->height());
+    form().PanelGroup->setGeometry(8, 8, w - 16, 28);
+    form().Grid->setGeometry(8, 44, w - 16, h - 44 - 44);
+    form().ButtonClose->move(w - 8 - form().ButtonClose->width(), h - 8 - form().ButtonClose->height());
     fitColumns();
 }
 
 void TfCompareDetails::fitColumns()
 {
-    QTableWidget* g = m_ui->Grid;
+    QTableWidget* g = form().Grid;
     compare::fitColumnZero(g, kDetailColumnWidth);
     // The header row: twice a row's height and some, more when a box's name wraps.
     g->resizeRowToContents(0);
@@ -97,7 +115,9 @@ void TfCompareDetails::fitColumns()
 
 bool TfCompareDetails::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->Grid->viewport() && event->type() == QEvent::Resize)
+    if (!m_ui)
+        return QDialog::eventFilter(watched, event);
+    if (watched == form().Grid->viewport() && event->type() == QEvent::Resize)
         fitColumns();
     return QDialog::eventFilter(watched, event);
 }

@@ -18,8 +18,10 @@ class TfCompareDetails : public QDialog
     Q_OBJECT
 
 public:
+    // The form is built when first needed (an accessor, or showing the window).
     explicit TfCompareDetails(QWidget* parent = nullptr);
     ~TfCompareDetails() override;
+    void setVisible(bool visible) override;
 
     // Fills the window for the group and the box of comparison column index (0 = the box in grid
     // column 2) from the comparison's detail lines; the headers name the reference and the box.
@@ -37,5 +39,7 @@ protected:
 private:
     void fitColumns();
 
-    std::unique_ptr<Ui::fCompareDetails> m_ui;
+    Ui::fCompareDetails& form() const;
+
+    mutable std::unique_ptr<Ui::fCompareDetails> m_ui;
 };

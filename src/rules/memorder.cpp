@@ -7,27 +7,44 @@
 
 TfrmMemOrder::TfrmMemOrder(QWidget* parent)
     : QDialog(parent)
-    , m_ui(std::make_unique<Ui::frmMemOrder>())
 {
-    m_ui->setupUi(this);
+}
+
+Ui::frmMemOrder& TfrmMemOrder::form() const
+{
+    if (m_ui)
+        return *m_ui;
+    auto* self = const_cast<TfrmMemOrder*>(this);
+    auto built = std::make_unique<Ui::frmMemOrder>();
+    built->setupUi(self);
+    m_ui = std::move(built);
     m_ui->btnMemOrderOK->setDefault(true);
-    connect(m_ui->btnMemOrderOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->btnMemOrderCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btnMemOrderOK, &QPushButton::clicked, self, &QDialog::accept);
+    connect(m_ui->btnMemOrderCancel, &QPushButton::clicked, self, &QDialog::reject);
+    return *m_ui;
+}
+
+void TfrmMemOrder::setVisible(bool visible)
+{
+    if (visible)
+        form();
+    QDialog::setVisible(visible);
 }
 
 TfrmMemOrder::~TfrmMemOrder() = default;
 
 QComboBox* TfrmMemOrder::orderBox() const
 {
-    return m_ui->cmbRefOrder;
+    return form().cmbRefOrder;
 }
 
 QComboBox* TfrmMemOrder::pairBox() const
 {
-    return m_ui->cmbRefPair;
+    return form().cmbRefPair;
 }
 
 std::array<QComboBox*, 4> TfrmMemOrder::switchingBoxes() const
 {
-    return {m_ui->cmbAuxOn, m_ui->cmbAuxOff, m_ui->cmbMasOn, m_ui->cmbMasOff};
+    const Ui::frmMemOrder& f = form();
+    return {f.cmbAuxOn, f.cmbAuxOff, f.cmbMasOn, f.cmbMasOff};
 }

@@ -19,8 +19,10 @@ class TfrmMemOrder : public QDialog
     Q_OBJECT
 
 public:
+    // The form is built when first needed (an accessor, or showing the window).
     explicit TfrmMemOrder(QWidget* parent = nullptr);
     ~TfrmMemOrder() override;
+    void setVisible(bool visible) override;
 
     QComboBox* orderBox() const;
     QComboBox* pairBox() const;
@@ -28,5 +30,7 @@ public:
     std::array<QComboBox*, 4> switchingBoxes() const;
 
 private:
-    std::unique_ptr<Ui::frmMemOrder> m_ui;
+    Ui::frmMemOrder& form() const;
+
+    mutable std::unique_ptr<Ui::frmMemOrder> m_ui;
 };

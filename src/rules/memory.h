@@ -20,8 +20,11 @@ class TfrmMemory : public QDialog
     Q_OBJECT
 
 public:
+    // The form is built when first needed (an accessor, or showing the window): most starts never
+    // open the window.
     explicit TfrmMemory(QWidget* parent = nullptr);
     ~TfrmMemory() override;
+    void setVisible(bool visible) override;
 
     // Row 0-7: the reference's name, its position box and the position's unit.
     QLabel* referenceLabel(int row) const;
@@ -34,6 +37,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::frmMemory> m_ui;
+    Ui::frmMemory& form() const;
+
+    mutable std::unique_ptr<Ui::frmMemory> m_ui;
     QChar m_decimalSeparator = u'.';
 };
