@@ -299,14 +299,14 @@ QString resetDriveBox(int memory, int column)
     return QStringLiteral("cmbRef%1%2").arg(memory == 8 ? QStringLiteral("Up") : QStringLiteral("Down")).arg(column + 1);
 }
 
-QString resetOrderBox(int memory)
+const char* resetOrderBox(int memory)
 {
-    return memory == 8 ? QStringLiteral("cmbRefOrderUp") : QStringLiteral("cmbRefOrderDown");
+    return memory == 8 ? "cmbRefOrderUp" : "cmbRefOrderDown";
 }
 
-QString resetPairBox(int memory)
+const char* resetPairBox(int memory)
 {
-    return memory == 8 ? QStringLiteral("cmbRefPairUp") : QStringLiteral("cmbRefPairDown");
+    return memory == 8 ? "cmbRefPairUp" : "cmbRefPairDown";
 }
 
 QString stepParameter(int memory, int reference)

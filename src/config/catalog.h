@@ -154,8 +154,8 @@ QString stepParameter(int memory, int reference);
 // The Reset tab's boxes of the reset drives (memory 7 down, memory 8 up): the position of each
 // column (0-7), the order of the references and their pairing.
 QString resetDriveBox(int memory, int column);
-QString resetOrderBox(int memory);
-QString resetPairBox(int memory);
+const char* resetOrderBox(int memory);
+const char* resetPairBox(int memory);
 // The memory order's priorities, in the order of the memory order dialog's four choices (aux on,
 // aux off, massage on, massage off).
 inline constexpr std::array<const char*, 4> kPriorities = {"priority_dc_on", "priority_dc_off", "priority_massage_on",

@@ -210,7 +210,7 @@ void fillSettingsHints(const ui::FormView& w, const WindowState& state)
     if (state.advanced)
         return;
     for (const char* name : {"cmbActLt", "cmbStrokeLt", "cmbLowerLt", "cmbSafeStrokeMinLt", "cmbForcedLt"})
-        ui::fillHintPlaceholder(w.control(QString::fromLatin1(name)), 0, state.productMode);
+        ui::fillHintPlaceholder(w.resolvedControl(name), 0, state.productMode);
 }
 
 } // namespace
@@ -227,7 +227,7 @@ void referenceSelectClick(ui::FormView& w, const WindowState& state)
 {
     const Selection selection = checkedSelection(w);
     const bool custom = selection == Selection::Custom;
-    if (QWidget* group = w.control(QStringLiteral("gbCustomSelection")))
+    if (QWidget* group = w.resolvedControl("gbCustomSelection"))
         group->setVisible(custom);
     w.reflowGroups();
 
@@ -354,9 +354,9 @@ void cmbChannelChange(ui::FormView& w, const WindowState& state)
         anyB = anyB || !b->isHidden();
     }
     for (const char* name : {"lPortA", "lPortB"})
-        if (QWidget* label = w.control(QString::fromLatin1(name)))
+        if (QWidget* label = w.resolvedControl(name))
             label->setVisible(anyB);
-    if (QWidget* group = w.control(QStringLiteral("gbCustomSelection"))) {
+    if (QWidget* group = w.resolvedControl("gbCustomSelection")) {
         const QWidget* lowest = anyB ? box(w, channelPortBBox(1)) : box(w, channelBox(1));
         if (lowest)
             group->resize(group->width(), lowest->y() + lowest->height() + 11);
@@ -367,7 +367,7 @@ void cmbChannelChange(ui::FormView& w, const WindowState& state)
 void connectChannelHandlers(ui::FormView& w, const WindowState& state)
 {
     for (const Preset& p : kPresets)
-        ui::onUserEdit(w.control(QString::fromLatin1(p.button)), [&w, &state](QWidget*) { referenceSelectClick(w, state); });
+        ui::onUserEdit(w.resolvedControl(p.button), [&w, &state](QWidget*) { referenceSelectClick(w, state); });
     for (int i = 1; i <= 4; ++i)
         for (const QString& name : {channelBox(i), channelPortBBox(i)})
             ui::onUserEdit(box(w, name), [&w, &state](QWidget*) { cmbChannelChange(w, state); });

@@ -19,7 +19,7 @@ namespace {
 
 QWidget* controlOf(const Transfer& t, const Row& row, int index)
 {
-    return *row.control ? t.view.control(resolve(row.control, index)) : nullptr;
+    return *row.control ? t.view.resolvedControl(row.control, index) : nullptr;
 }
 
 QWidget* member(const Transfer& t, int row, ui::RefMember m)
@@ -155,13 +155,13 @@ void showRefAlwaysParallel(Transfer& t, const Row& row)
 {
     const uint16_t bits = readParameterValue(QString::fromLatin1(row.name));
     for (int ref = 5; ref <= 8; ++ref)
-        select(t.view.control(QStringLiteral("ComboBoxRef%1Parallel").arg(ref)), (bits >> (ref - 1)) & 1);
+        select(t.view.resolvedControl("ComboBoxRef#Parallel", ref), (bits >> (ref - 1)) & 1);
 }
 void storeRefAlwaysParallel(Transfer& t, const Row& row)
 {
     uint16_t bits = 0;
     for (int ref = 5; ref <= 8; ++ref)
-        if (indexOf(t.view.control(QStringLiteral("ComboBoxRef%1Parallel").arg(ref))) == 1)
+        if (indexOf(t.view.resolvedControl("ComboBoxRef#Parallel", ref)) == 1)
             bits |= uint16_t(1u << (ref - 1));
     writeParameter(QString::fromLatin1(row.name), bits);
 }

@@ -108,7 +108,7 @@ bool shown(const QWidget* w)
 
 bool controlShown(const ui::FormView& v, const char* name)
 {
-    return shown(v.control(QString::fromLatin1(name)));
+    return shown(v.resolvedControl(name));
 }
 
 // row: the reference row 1-4 for conditions about its own controls.
@@ -119,27 +119,27 @@ bool holds(const Transfer& t, When when, int row = 0)
     case When::Always: return true;
     case When::Never: return false;
     case When::GroupBox9: return controlShown(v, "GroupBox9");
-    case When::EopReturn: return shown(v.control(QStringLiteral("cmbEopRetUp%1").arg(row)));
-    case When::SlsTab: return v.tabShown(QStringLiteral("tsSLS"));
-    case When::SlsTabGroupBox9: return v.tabShown(QStringLiteral("tsSLS")) && controlShown(v, "GroupBox9");
-    case When::SlsTabEopReturn: return v.tabShown(QStringLiteral("tsSLS")) && holds(t, When::EopReturn, row);
-    case When::StopMaxTab: return v.tabShown(QStringLiteral("tsSafetyStop1"));
-    case When::StopMinTab: return v.tabShown(QStringLiteral("tsSafetyStop2"));
-    case When::VariousTab: return v.tabShown(QStringLiteral("tsVarious"));
-    case When::VariousInitLock: return v.tabShown(QStringLiteral("tsVarious")) && controlShown(v, "gbInitLock");
-    case When::VariousImpulse: return v.tabShown(QStringLiteral("tsVarious")) && controlShown(v, "gbImpulseDrive");
-    case When::VariousForcedInit: return v.tabShown(QStringLiteral("tsVarious")) && controlShown(v, "gbForcedInit");
-    case When::VariousPowerSettings: return v.tabShown(QStringLiteral("tsVarious")) && controlShown(v, "gbPowerSettings");
-    case When::VariousPlugUsage: return v.tabShown(QStringLiteral("tsVarious")) && controlShown(v, "gbPlugUsage");
+    case When::EopReturn: return shown(v.resolvedControl("cmbEopRetUp#", row));
+    case When::SlsTab: return v.tabShown("tsSLS");
+    case When::SlsTabGroupBox9: return v.tabShown("tsSLS") && controlShown(v, "GroupBox9");
+    case When::SlsTabEopReturn: return v.tabShown("tsSLS") && holds(t, When::EopReturn, row);
+    case When::StopMaxTab: return v.tabShown("tsSafetyStop1");
+    case When::StopMinTab: return v.tabShown("tsSafetyStop2");
+    case When::VariousTab: return v.tabShown("tsVarious");
+    case When::VariousInitLock: return v.tabShown("tsVarious") && controlShown(v, "gbInitLock");
+    case When::VariousImpulse: return v.tabShown("tsVarious") && controlShown(v, "gbImpulseDrive");
+    case When::VariousForcedInit: return v.tabShown("tsVarious") && controlShown(v, "gbForcedInit");
+    case When::VariousPowerSettings: return v.tabShown("tsVarious") && controlShown(v, "gbPowerSettings");
+    case When::VariousPlugUsage: return v.tabShown("tsVarious") && controlShown(v, "gbPlugUsage");
     case When::ZeroPower: return controlShown(v, "gbZeroPower");
-    case When::CustomTab: return v.tabShown(QStringLiteral("tsParameters"));
-    case When::ResetTab: return v.tabShown(QStringLiteral("tsReset"));
-    case When::Mz40: return v.tabShown(QStringLiteral("tsMZ40"));
-    case When::Mz40Standard: return v.tabShown(QStringLiteral("tsMZ40")) && t.state.productMode == ModeMz40Standard;
-    case When::Mz40Advanced: return v.tabShown(QStringLiteral("tsMZ40")) && t.state.productMode == ModeMz40Advanced;
-    case When::AuxTab: return v.tabShown(QStringLiteral("tsAux"));
-    case When::MassageModes: return v.tabShown(QStringLiteral("tsAux")) && controlShown(v, "gbMassageModes");
-    case When::AuxOutputs: return v.tabShown(QStringLiteral("tsAux")) && controlShown(v, "gbAuxOutputs");
+    case When::CustomTab: return v.tabShown("tsParameters");
+    case When::ResetTab: return v.tabShown("tsReset");
+    case When::Mz40: return v.tabShown("tsMZ40");
+    case When::Mz40Standard: return v.tabShown("tsMZ40") && t.state.productMode == ModeMz40Standard;
+    case When::Mz40Advanced: return v.tabShown("tsMZ40") && t.state.productMode == ModeMz40Advanced;
+    case When::AuxTab: return v.tabShown("tsAux");
+    case When::MassageModes: return v.tabShown("tsAux") && controlShown(v, "gbMassageModes");
+    case When::AuxOutputs: return v.tabShown("tsAux") && controlShown(v, "gbAuxOutputs");
     }
     return false;
 }
@@ -148,7 +148,7 @@ bool holds(const Transfer& t, When when, int row = 0)
 
 QWidget* referenceControl(const ui::FormView& v, const Row& row, int r)
 {
-    return *row.control ? v.control(resolve(row.control, r)) : nullptr;
+    return *row.control ? v.resolvedControl(row.control, r) : nullptr;
 }
 
 // The four safety boxes and ten safety check boxes of a row.
@@ -308,7 +308,7 @@ void showFixedRows(Transfer& t, std::span<const Row> rows)
         if (row.composite != Composite::None)
             showComposite(t, row, QString(), 0);
         else
-            showRow(t, row, QString::fromLatin1(row.name), t.view.control(QString::fromLatin1(row.control)), false);
+            showRow(t, row, QString::fromLatin1(row.name), t.view.resolvedControl(row.control), false);
     }
 }
 
@@ -320,7 +320,7 @@ void storeFixedRows(Transfer& t, std::span<const Row> rows)
         if (row.composite != Composite::None)
             storeComposite(t, row, QString(), 0);
         else
-            storeRow(t, row, QString::fromLatin1(row.name), t.view.control(QString::fromLatin1(row.control)));
+            storeRow(t, row, QString::fromLatin1(row.name), t.view.resolvedControl(row.control));
     }
 }
 
@@ -333,7 +333,7 @@ void showAuxOutputs(Transfer& t)
             if (row.composite != Composite::None)
                 showComposite(t, row, QString(), n);
             else
-                showRow(t, row, resolve(row.name, n), t.view.control(resolve(row.control, n)), false, ledOutput(t.view, n));
+                showRow(t, row, resolve(row.name, n), t.view.resolvedControl(row.control, n), false, ledOutput(t.view, n));
         }
     showFixedRows(t, auxCommonRows());
 }
@@ -345,7 +345,7 @@ void storeAuxOutputs(Transfer& t)
             if (row.composite != Composite::None)
                 storeComposite(t, row, QString(), n);
             else
-                storeRow(t, row, resolve(row.name, n), t.view.control(resolve(row.control, n)), ledOutput(t.view, n));
+                storeRow(t, row, resolve(row.name, n), t.view.resolvedControl(row.control, n), ledOutput(t.view, n));
         }
     storeFixedRows(t, auxCommonRows());
 }
@@ -415,8 +415,8 @@ void showMemories(Transfer& t)
             for (std::size_t i = 0; i < kPriorities.size(); ++i)
                 t.state.memoryOrder[i] = sum / 8 < readParameterValue(QString::fromLatin1(kPriorities[i])) ? 1 : 0;
         } else {
-            select(v.control(resetOrderBox(n)), record.orderFlag);
-            select(v.control(resetPairBox(n)), record.pairFlag);
+            select(v.resolvedControl(resetOrderBox(n)), record.orderFlag);
+            select(v.resolvedControl(resetPairBox(n)), record.pairFlag);
         }
         const std::array<int, 8> expected = stepSequence(record.orderFlag, record.pairFlag);
         for (int r = 0; r < 8; ++r)
@@ -488,10 +488,10 @@ void showStandard(Transfer& t)
         }
     }
     for (const Row& row : standardReferenceRows())
-        showRow(t, row, prefix + QString::fromLatin1(row.name), t.view.control(QString::fromLatin1(row.control)), false);
+        showRow(t, row, prefix + QString::fromLatin1(row.name), t.view.resolvedControl(row.control), false);
     const Row& forced = standardForcedRow();
-    showRow(t, forced, QString::fromLatin1(forced.name), t.view.control(QString::fromLatin1(forced.control)), false);
-    rules::showActuatorData(t.view, t.state, prefix, t.view.control<QComboBox>(QString::fromLatin1(kStandardActuatorList)), false);
+    showRow(t, forced, QString::fromLatin1(forced.name), t.view.resolvedControl(forced.control), false);
+    rules::showActuatorData(t.view, t.state, prefix, t.view.resolvedControl<QComboBox>(kStandardActuatorList), false);
 }
 
 void storeStandard(Transfer& t)
@@ -500,15 +500,15 @@ void storeStandard(Transfer& t)
     const QString prefix = referencePrefix(1);
     writeParameter(prefix + QStringLiteral("reference"), 0);
     for (const Row& row : standardReferenceRows())
-        storeRow(t, row, prefix + QString::fromLatin1(row.name), t.view.control(QString::fromLatin1(row.control)));
+        storeRow(t, row, prefix + QString::fromLatin1(row.name), t.view.resolvedControl(row.control));
     const Row& forced = standardForcedRow();
-    storeRow(t, forced, QString::fromLatin1(forced.name), t.view.control(QString::fromLatin1(forced.control)));
-    rules::storeActuatorData(t.state, prefix, t.view.control<QComboBox>(QString::fromLatin1(kStandardActuatorList)));
+    storeRow(t, forced, QString::fromLatin1(forced.name), t.view.resolvedControl(forced.control));
+    rules::storeActuatorData(t.state, prefix, t.view.resolvedControl<QComboBox>(kStandardActuatorList));
 }
 
 void writeFactoryDefaultsFlag(const ui::FormView& v)
 {
-    device::lib::setConfigResetToDefaults(checked(v.control(QStringLiteral("cbxFactoryDefaults"))));
+    device::lib::setConfigResetToDefaults(checked(v.resolvedControl("cbxFactoryDefaults")));
 }
 
 } // namespace
@@ -535,7 +535,7 @@ void showConfiguration(ui::FormView& view, WindowState& state)
         }
         showFixedRows(t, variousRows());
         showFixedRows(t, resetRows());
-        if (view.tabShown(QStringLiteral("tsMemory")))
+        if (view.tabShown("tsMemory"))
             showMemories(t);
         // The aux outputs' boxes and units follow their types, after every transfer.
         rules::cmbAuxTypeChange(view, state);
@@ -583,7 +583,7 @@ void storeConfiguration(ui::FormView& view, WindowState& state)
             storeReferenceRows(t);
         }
         storeFixedRows(t, mz40Rows());
-        if (!view.tabShown(QStringLiteral("tsMemory")))
+        if (!view.tabShown("tsMemory"))
             for (int n = 1; n <= 4; ++n) {
                 writeParameter(memoryParameter(n, "inv_impulse"), t.memoryImpulse ? 0 : 1);
                 writeParameter(memoryParameter(n, "impulse"), t.memoryImpulse ? 1 : 0);
@@ -593,7 +593,7 @@ void storeConfiguration(ui::FormView& view, WindowState& state)
             storeAuxOutputs(t);
         storeFixedRows(t, variousRows());
         storeFixedRows(t, resetRows());
-        if (view.tabShown(QStringLiteral("tsMemory")))
+        if (view.tabShown("tsMemory"))
             storeMemories(t);
         writeFactoryDefaultsFlag(view);
     }
@@ -602,14 +602,14 @@ void storeConfiguration(ui::FormView& view, WindowState& state)
 
 bool programSaveAllowed(const ui::FormView& view, const WindowState& state)
 {
-    return state.programmable || checked(view.control(QStringLiteral("cbxFactoryDefaults")));
+    return state.programmable || checked(view.resolvedControl("cbxFactoryDefaults"));
 }
 
 void updateProgramSaveState(ui::FormView& view, const WindowState& state)
 {
-    auto* program = view.control(QStringLiteral("btnProgramConfig"));
-    auto* save = view.control(QStringLiteral("btnSaveConfig"));
-    auto* read = view.control(QStringLiteral("btnReadConfig"));
+    auto* program = view.resolvedControl("btnProgramConfig");
+    auto* save = view.resolvedControl("btnSaveConfig");
+    auto* read = view.resolvedControl("btnReadConfig");
     const bool allowed = programSaveAllowed(view, state);
     if (allowed) {
         if (program && read && read->isEnabled() && !state.boxBusy)
@@ -673,7 +673,7 @@ void cmbSnoreTimeSelect(ui::FormView& view)
     auto* time = view.control<QComboBox>(QStringLiteral("cmbSnoreTime"));
     const bool on = time && time->currentText() != QStringLiteral("Off");
     for (const char* name : {"cmbSnoreMemory", "cmbSnoreSpeed"})
-        if (QWidget* box = view.control(QString::fromLatin1(name)))
+        if (QWidget* box = view.resolvedControl(name))
             box->setEnabled(on);
 }
 

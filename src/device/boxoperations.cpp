@@ -338,7 +338,7 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
     std::vector<std::pair<QObject*, bool>> heldBack;
     for (const char* name : {"btnDownloadOnly", "btnFileSelect", "ButtonResetMemoryPositions", "ButtonDevice0", "ButtonDevice1",
                              "ButtonDevice2", "ButtonDevice3", "ButtonUpdateDevices", "ButtonCompareDevs"})
-        if (QWidget* c = m_view.control(QString::fromLatin1(name))) {
+        if (QWidget* c = m_view.resolvedControl(name)) {
             heldBack.emplace_back(c, c->isEnabled());
             c->setEnabled(false);
         }

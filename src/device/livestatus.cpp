@@ -27,7 +27,7 @@ const char* const kTypeTexts[] = {"KVR5E", "WZQ", "RQ9", "MZ40STD", "MZ40ADV"};
 
 void setText(const ui::FormView& v, const char* label, const QString& text)
 {
-    if (auto* l = v.control<QLabel>(QString::fromLatin1(label)))
+    if (auto* l = v.resolvedControl<QLabel>(label))
         l->setText(text);
 }
 
@@ -38,7 +38,7 @@ void enable(const ui::FormView& v, const char* name, bool on)
     if (n.startsWith(QStringLiteral("mni"))) {
         if (QAction* a = v.menuItem(n))
             a->setEnabled(on);
-    } else if (QWidget* c = v.control(n)) {
+    } else if (QWidget* c = v.resolvedControl(name)) {
         c->setEnabled(on);
     }
 }

@@ -30,8 +30,8 @@ void Multiparallel::refresh()
 {
     const int addressed = m_poll.deviceNumber();
     for (int d = 0; d < 4; ++d)
-        for (const QString& name : {QStringLiteral("lblDevice%1Hdr").arg(d), QStringLiteral("lblDevice%1").arg(d)})
-            if (QWidget* label = m_view.control(name)) {
+        for (const char* name : {"lblDevice#Hdr", "lblDevice#"})
+            if (QWidget* label = m_view.resolvedControl(name, d)) {
                 QFont font = label->font();
                 font.setBold(d == addressed);
                 label->setFont(font);
@@ -62,15 +62,14 @@ void Multiparallel::refresh()
         // A box a failed download left in its bootloader answers again after a download that completes.
         const QString absent = d == m_poll.boxInBootloader() ? QStringLiteral("Not present\nIn bootloader:\ndownload again")
                                                              : QStringLiteral("Not present");
-        if (auto* label = m_view.control<QLabel>(QStringLiteral("lblDevice%1").arg(d)))
+        if (auto* label = m_view.resolvedControl<QLabel>("lblDevice#", d))
             label->setText(answers ? texts[std::size_t(d)] : absent);
-        for (const QString& name :
-             {QStringLiteral("lblDevice%1Hdr").arg(d), QStringLiteral("lblDevice%1").arg(d), QStringLiteral("ButtonDevice%1").arg(d)})
-            if (QWidget* c = m_view.control(name))
+        for (const char* name : {"lblDevice#Hdr", "lblDevice#", "ButtonDevice#"})
+            if (QWidget* c = m_view.resolvedControl(name, d))
                 c->setEnabled(answers);
     }
     // With no box answering (the adapter pulled out, say) there is nothing to compare.
-    if (QWidget* compare = m_view.control(QStringLiteral("ButtonCompareDevs")))
+    if (QWidget* compare = m_view.resolvedControl("ButtonCompareDevs"))
         compare->setEnabled(present > 0);
 }
 

@@ -114,7 +114,7 @@ void cmbAuxTypeChange(ui::FormView& view, config::WindowState& state)
         anyVariable = anyVariable || varies;
     }
     for (const char* label : {"lblAuxMin", "lblAuxStepsize", "lblAuxCircular", "lblAuxUp", "lblAuxDown", "lblAuxStop"})
-        if (QWidget* l = view.control(QString::fromLatin1(label)))
+        if (QWidget* l = view.resolvedControl(label))
             l->setVisible(!mode4 && anyVariable);
 }
 
@@ -223,7 +223,7 @@ void cmbMasCycleLowExit(ui::FormView& view, const config::WindowState& state, QC
 
 void massageConsistencyCheck(ui::FormView& view, QChar decimalSeparator)
 {
-    QWidget* modes = view.control(QStringLiteral("gbMassageModes"));
+    QWidget* modes = view.resolvedControl("gbMassageModes");
     if (!modes || modes->isHidden() || !view.tabShown(QStringLiteral("tsAux")))
         return;
     auto number = [&](const char* name) { return numberOf(named(view, name), decimalSeparator).value_or(0.0); };

@@ -68,7 +68,7 @@ void btnSetMemValuesClick(ui::FormView& view, config::WindowState& state, TfrmMe
             continue;
         if (names && row < names->count())
             label->setText(names->itemText(row));
-        if (const QWidget* resetLabel = view.control(QStringLiteral("lblRef%1").arg(row + 1))) {
+        if (const QWidget* resetLabel = view.resolvedControl("lblRef#", row + 1)) {
             QFont font = label->font();
             font.setBold(resetLabel->font().bold());
             font.setItalic(resetLabel->font().italic());
@@ -170,10 +170,10 @@ void connectResetOrderBoxes(ui::FormView& view, config::WindowState& state)
 {
     // memory 8 (up) and memory 7 (down): order and pairing take the chosen item at once
     for (int memory : {7, 8}) {
-        ui::onUserEdit(view.control(config::resetOrderBox(memory)), [&state, memory](QWidget* box) {
+        ui::onUserEdit(view.resolvedControl(config::resetOrderBox(memory)), [&state, memory](QWidget* box) {
             state.memory.records[std::size_t(memory - 1)].orderFlag = std::max(0, qobject_cast<QComboBox*>(box)->currentIndex());
         });
-        ui::onUserEdit(view.control(config::resetPairBox(memory)), [&state, memory](QWidget* box) {
+        ui::onUserEdit(view.resolvedControl(config::resetPairBox(memory)), [&state, memory](QWidget* box) {
             state.memory.records[std::size_t(memory - 1)].pairFlag = std::max(0, qobject_cast<QComboBox*>(box)->currentIndex());
         });
     }

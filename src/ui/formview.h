@@ -6,11 +6,15 @@
 
 #include "ui/controlarrays.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <utility>
 
 class QAction;
-class QWidget;
 
 namespace ui {
 
@@ -66,6 +70,29 @@ public:
             found << control(resolvePattern(pattern, i));
         return found;
     }
+    // The control a name of the program's own tables names, '#' in it standing for number: looked
+    // up by name once, then found by the name's address. For the loops that run in every transfer;
+    // the name must live as long as the program (a literal or a table's entry).
+    QWidget* resolvedControl(const char* name, int number = 0) const
+    {
+        const std::pair<const void*, int> key{name, number};
+        if (const auto found = m_resolved.constFind(key); found != m_resolved.cend())
+            if (QWidget* w = found.value())
+                return w;
+        QString text = QString::fromLatin1(name);
+        text.replace(u'#', QString::number(number));
+        QWidget* w = control(text);
+        if (w)
+            m_resolved.insert(key, w);
+        return w;
+    }
+    template <typename T>
+    T* resolvedControl(const char* name, int number = 0) const
+    {
+        return qobject_cast<T*>(resolvedControl(name, number));
+    }
+    bool tabShown(const char* name) const { return tabShown(resolvedControl(name)); }
+
     // The per-reference, per-aux-output and per-memory-slot controls, fixed at start-up.
     virtual const ControlArrays& arrays() const = 0;
 
@@ -83,6 +110,9 @@ public:
     virtual QAction* menuItem(const QString& name) const = 0;
     // The parent of messages and dialogs.
     virtual QWidget* dialogParent() const = 0;
+
+private:
+    mutable QHash<std::pair<const void*, int>, QPointer<QWidget>> m_resolved;
 };
 
 } // namespace ui

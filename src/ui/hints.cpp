@@ -213,15 +213,15 @@ void applyHintLanguage(const FormView& view, const platform::IniFile& hints, con
         }
     }
     for (const HintCopy& copy : kHintCopies) {
-        QWidget* to = view.control(QString::fromLatin1(copy.to));
-        const QWidget* from = view.control(QString::fromLatin1(copy.from));
+        QWidget* to = view.resolvedControl(copy.to);
+        const QWidget* from = view.resolvedControl(copy.from);
         if (to && from) {
             to->setToolTip(from->toolTip());
             // The placeholder goes along, so the Settings tab's hints name reference 1 in every mode.
             to->setProperty(kHintTagProperty, from->property(kHintTagProperty));
         }
     }
-    fillHintPlaceholder(view.control(QStringLiteral("cmbAct1")), 0, productMode);
+    fillHintPlaceholder(view.resolvedControl("cmbAct1"), 0, productMode);
 }
 
 void fillHintPlaceholder(QWidget* control, int reference, int productMode)
