@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/frmmain.h"
+#include "platform/startheap.h"
 #include "processclock.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::prepareStartHeap();
     QApplication application(argc, argv);
     app::setUpApplication();
     app::StartOptions options;

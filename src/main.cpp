@@ -1,9 +1,11 @@
 #include "app/application.h"
+#include "platform/startheap.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    platform::prepareStartHeap();
     QApplication application(argc, argv);
     app::setUpApplication();
     app::StartOptions options;

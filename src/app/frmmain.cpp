@@ -16,6 +16,7 @@
 #include "platform/directories.h"
 #include "platform/documents.h"
 #include "platform/intervals.h"
+#include "platform/startheap.h"
 #include "platform/version.h"
 #include "rules/actuators.h"
 #include "rules/entryrules.h"
@@ -421,6 +422,7 @@ void TfrmMain::formActivate()
     if (!m_firstActivation)
         return;
     m_firstActivation = false;
+    platform::endStartHeap();
 
     if (m_state->advanced) {
         const int mode = m_state->productMode;
