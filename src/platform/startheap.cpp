@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,38 +15,45 @@ namespace platform {
 
 namespace {
 
-// The allocator's own defaults for both thresholds.
-constexpr int kDefaultThreshold = 128 * 1024;
-bool g_prepared = false;
+// Below the allocator's smallest threshold for a mapping of its own, so pieces come from the heap.
+constexpr std::size_t kPiece = 64 * 1024;
+void* g_keeper = nullptr;
+
+void populate(void* piece, std::size_t size, std::uintptr_t page)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(piece) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(piece) + size + page - 1) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); // best effort
+}
 
 } // namespace
 
 void prepareStartHeap(std::size_t bytes)
 {
-    if (bytes == 0 || g_prepared)
+    if (bytes < kPiece || g_keeper)
         return;
-    // Without these the block would be a mapping of its own, and freeing it would hand it back.
-    mallopt(M_MMAP_THRESHOLD, int(bytes * 2));
-    mallopt(M_TRIM_THRESHOLD, int(bytes * 2));
-    g_prepared = true;
-    void* block = std::malloc(bytes);
-    if (!block)
-        return;
+    std::vector<void*> pieces;
+    pieces.reserve(bytes / kPiece);
+    for (std::size_t i = 0; i < bytes / kPiece; ++i) {
+        void* piece = std::malloc(kPiece);
+        if (!piece)
+            break;
+        pieces.push_back(piece);
+    }
+    // Freed, the pieces join into one free block; were it the top of the heap, the allocator would
+    // hand it back to the system at once.
+    g_keeper = std::malloc(1);
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); // best effort
-    std::free(block);
+    for (void* piece : pieces)
+        populate(piece, kPiece, page);
+    for (void* piece : pieces)
+        std::free(piece);
 }
 
 void endStartHeap()
 {
-    if (!g_prepared)
-        return;
-    g_prepared = false;
-    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+    std::free(g_keeper);
+    g_keeper = nullptr;
 }
 
 } // namespace platform
