@@ -599,14 +599,16 @@ private slots:
     {
         WindowTest t;
         auto w = t.start({"COMBINED"});
+        static const char* const pattern = "cmbLate#";
         t.script.expect(ui::MessageKind::Information, "cmbLate3 not found!");
-        QCOMPARE(ui::lookupControl(*w, "cmbLate#", 2), nullptr);
-        // A control made after a lookup is found by the next one; one that is gone is not.
+        QCOMPARE(ui::lookupControl(*w, pattern, 2), nullptr);
+        // A control made after a lookup is found by the next one; one renamed or gone is not.
         auto* box = new QComboBox(w->tab("tsRefs"));
         box->setObjectName("cmbLate3");
-        QCOMPARE(ui::lookupControl(*w, "cmbLate#", 2), box);
+        QCOMPARE(ui::lookupControl(*w, pattern, 2), box);
         box->setObjectName("cmbRenamed");
         QCOMPARE(w->control("cmbLate3"), nullptr);
+        QCOMPARE(w->resolvedControl(pattern, 3), nullptr);
         QCOMPARE(w->control("cmbRenamed"), box);
         delete box;
         QCOMPARE(w->control("cmbRenamed"), nullptr);

@@ -175,19 +175,18 @@ void TfrmMain::modeVisibility(int mode)
     const bool activeWasShown = activeBefore && tabShown(activeBefore);
 
     for (const Shown& t : kTabs)
-        setTabShown(tab(QString::fromLatin1(t.name)), t.modes[std::size_t(mode)]);
+        setTabShown(resolvedControl(t.name), t.modes[std::size_t(mode)]);
     for (const Shown& c : kControls)
-        if (QWidget* w = control(QString::fromLatin1(c.name)))
+        if (QWidget* w = resolvedControl(c.name))
             w->setVisible(c.modes[std::size_t(mode)]);
 
     // Aux 2 to 4 of the reset drive and of the memory slots are not in mode 4's box.
     for (int aux = 2; aux <= 4; ++aux) {
-        for (const QString& name : {QStringLiteral("cbxResDrvUpAux%1"), QStringLiteral("cbxResDrvDownAux%1"),
-                                    QStringLiteral("lblRdtoAux%1")})
-            if (QWidget* w = control(name.arg(aux)))
+        for (const char* pattern : {"cbxResDrvUpAux#", "cbxResDrvDownAux#", "lblRdtoAux#"})
+            if (QWidget* w = resolvedControl(pattern, aux))
                 w->setEnabled(mode != ModeMz40Advanced);
-        for (int slot = 1; slot <= 6; ++slot)
-            if (QWidget* w = control(QStringLiteral("cbxMem%1Aux%2").arg(slot).arg(aux)))
+        for (int slot = 0; slot < 6; ++slot)
+            if (QWidget* w = m_arrays.mem[std::size_t(slot)][std::size_t(ui::memAux1 + aux - 1)])
                 w->setEnabled(mode != ModeMz40Advanced);
     }
 
@@ -292,7 +291,7 @@ void TfrmMain::referenceNaming()
     std::array<QComboBox*, 4> lists{};
     std::array<int, 4> selected{};
     for (int i = 0; i < 4; ++i) {
-        lists[std::size_t(i)] = control<QComboBox>(config::channelBox(i + 1));
+        lists[std::size_t(i)] = resolvedControl<QComboBox>(config::kChannelBoxPattern, i + 1);
         selected[std::size_t(i)] = lists[std::size_t(i)] ? lists[std::size_t(i)]->currentIndex() : -1;
     }
     QStringList names;
@@ -300,7 +299,7 @@ void TfrmMain::referenceNaming()
         names << (m_state->productMode == config::ModeTavrin ? QStringLiteral("Reference %1").arg(r + 1)
                                                              : QString::fromLatin1(kFurniture[r]));
     for (int r = 0; r < 8; ++r)
-        if (auto* label = control<QLabel>(QStringLiteral("lblRef%1").arg(r + 1)))
+        if (auto* label = resolvedControl<QLabel>(config::kReferenceLabelPattern, r + 1))
             label->setText(names[r]);
     QStringList items = names;
     if (!config::isMz40(m_state->productMode))

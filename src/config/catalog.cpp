@@ -276,12 +276,12 @@ QString channelParameter(int n)
 
 QString channelBox(int n)
 {
-    return QStringLiteral("cmbChan%1").arg(n);
+    return QString::fromLatin1(kChannelBoxPattern).replace(u'#', QString::number(n));
 }
 
 QString channelPortBBox(int n)
 {
-    return QStringLiteral("cmbChan%1B").arg(n);
+    return QString::fromLatin1(kChannelPortBBoxPattern).replace(u'#', QString::number(n));
 }
 
 QString memoryParameter(int memory, const char* stem)
@@ -296,7 +296,12 @@ QString memoryPositionParameter(int slot, int column)
 
 QString resetDriveBox(int memory, int column)
 {
-    return QStringLiteral("cmbRef%1%2").arg(memory == 8 ? QStringLiteral("Up") : QStringLiteral("Down")).arg(column + 1);
+    return QString::fromLatin1(resetDriveBoxPattern(memory)).replace(u'#', QString::number(column + 1));
+}
+
+const char* resetDriveBoxPattern(int memory)
+{
+    return memory == 8 ? "cmbRefUp#" : "cmbRefDown#";
 }
 
 const char* resetOrderBox(int memory)

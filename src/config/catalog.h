@@ -141,6 +141,11 @@ QString referencePrefix(int n);
 QString channelParameter(int n);
 QString channelBox(int n);
 QString channelPortBBox(int n);
+// The same boxes, and the Reset tab's reference labels (1-8), as patterns of ui::FormView's
+// resolvedControl ('#' the number).
+inline constexpr const char* kChannelBoxPattern = "cmbChan#";
+inline constexpr const char* kChannelPortBBoxPattern = "cmbChan#B";
+inline constexpr const char* kReferenceLabelPattern = "lblRef#";
 
 // The nine flags of memory N ("mem" + N + "_" + stem), as the transfers read them: the memory's
 // check boxes position, massage, aux 1-4 in that order, then impulse, inv_impulse, write_enabled.
@@ -154,6 +159,8 @@ QString stepParameter(int memory, int reference);
 // The Reset tab's boxes of the reset drives (memory 7 down, memory 8 up): the position of each
 // column (0-7), the order of the references and their pairing.
 QString resetDriveBox(int memory, int column);
+// The same as a pattern of ui::FormView's resolvedControl, the number column + 1.
+const char* resetDriveBoxPattern(int memory);
 const char* resetOrderBox(int memory);
 const char* resetPairBox(int memory);
 // The memory order's priorities, in the order of the memory order dialog's four choices (aux on,

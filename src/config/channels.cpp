@@ -20,11 +20,6 @@ int tagOf(const QObject* o)
     return o ? o->property("tag").toInt() : 0;
 }
 
-QComboBox* box(const ui::FormView& v, const QString& name)
-{
-    return v.control<QComboBox>(name);
-}
-
 // Reference index per channel of each preset; -1 automatic.
 struct Preset
 {
@@ -118,14 +113,14 @@ QRadioButton* selectionButton(const ui::FormView& view, Selection selection)
 {
     for (const Preset& p : kPresets)
         if (p.selection == selection)
-            return view.control<QRadioButton>(QString::fromLatin1(p.button));
+            return view.resolvedControl<QRadioButton>(p.button);
     return nullptr;
 }
 
 Selection checkedSelection(const ui::FormView& view)
 {
     for (const Preset& p : kPresets)
-        if (auto* rb = view.control<QRadioButton>(QString::fromLatin1(p.button)); rb && rb->isChecked())
+        if (auto* rb = view.resolvedControl<QRadioButton>(p.button); rb && rb->isChecked())
             return p.selection;
     return Selection::Custom;
 }
@@ -160,7 +155,7 @@ Rows rowsOf(const ui::FormView& w, const WindowState& state, Selection selection
     auto& list = rows.list;
     if (selection == Selection::Custom) {
         for (int i = 0; i < 4; ++i)
-            if (QComboBox* c = box(w, channelBox(i + 1)); c && c->currentIndex() >= 0 && c->currentIndex() < 8)
+            if (QComboBox* c = w.resolvedControl<QComboBox>(kChannelBoxPattern, i + 1); c && c->currentIndex() >= 0 && c->currentIndex() < 8)
                 list[std::size_t(i)] = c->currentIndex();
         const int lastPair = isMz40(state.productMode) ? 1 : 3;
         for (bool changed = true; changed;) {
@@ -236,7 +231,7 @@ void referenceSelectClick(ui::FormView& w, const WindowState& state)
     const std::array<bool, 4>& enabled = rows.enabled;
     std::array<QComboBox*, 4> chan{};
     for (int i = 0; i < 4; ++i)
-        chan[std::size_t(i)] = box(w, channelBox(i + 1));
+        chan[std::size_t(i)] = w.resolvedControl<QComboBox>(kChannelBoxPattern, i + 1);
 
     if (!custom) {
         const Preset* preset = nullptr;
@@ -257,7 +252,7 @@ void referenceSelectClick(ui::FormView& w, const WindowState& state)
             act->setEnabled(enabled[std::size_t(r)]);
 
     for (int i = 1; i <= 8; ++i)
-        if (auto* label = w.control<QLabel>(QStringLiteral("lblRef%1").arg(i))) {
+        if (auto* label = w.resolvedControl<QLabel>(kReferenceLabelPattern, i)) {
             QFont font = label->font();
             font.setBold(false);
             label->setFont(font);
@@ -277,7 +272,7 @@ void referenceSelectClick(ui::FormView& w, const WindowState& state)
                 if (c && c->currentIndex() == e)
                     c->setProperty("tag", r);
         if (e >= 0 && e <= 7)
-            if (auto* label = w.control<QLabel>(QStringLiteral("lblRef%1").arg(e + 1))) {
+            if (auto* label = w.resolvedControl<QLabel>(kReferenceLabelPattern, e + 1)) {
                 QFont font = label->font();
                 font.setBold(true);
                 label->setFont(font);
@@ -299,7 +294,7 @@ void referenceSelectClick(ui::FormView& w, const WindowState& state)
     fillSettingsHints(w, state);
     if (state.productMode == ModeRq9)
         for (int i = 1; i <= 2; ++i)
-            if (auto* label = w.control<QLabel>(QStringLiteral("lblRef%1").arg(i))) {
+            if (auto* label = w.resolvedControl<QLabel>(kReferenceLabelPattern, i)) {
                 QFont font = label->font();
                 font.setBold(true);
                 label->setFont(font);
@@ -345,8 +340,8 @@ void cmbChannelChange(ui::FormView& w, const WindowState& state)
     referenceSelectClick(w, state);
     bool anyB = false;
     for (int i = 1; i <= 4; ++i) {
-        QComboBox* a = box(w, channelBox(i));
-        QComboBox* b = box(w, channelPortBBox(i));
+        QComboBox* a = w.resolvedControl<QComboBox>(kChannelBoxPattern, i);
+        QComboBox* b = w.resolvedControl<QComboBox>(kChannelPortBBoxPattern, i);
         if (!a || !b)
             continue;
         const bool aShown = i <= 2 || !a->isHidden();
@@ -357,7 +352,7 @@ void cmbChannelChange(ui::FormView& w, const WindowState& state)
         if (QWidget* label = w.resolvedControl(name))
             label->setVisible(anyB);
     if (QWidget* group = w.resolvedControl("gbCustomSelection")) {
-        const QWidget* lowest = anyB ? box(w, channelPortBBox(1)) : box(w, channelBox(1));
+        const QWidget* lowest = anyB ? w.resolvedControl(kChannelPortBBoxPattern, 1) : w.resolvedControl(kChannelBoxPattern, 1);
         if (lowest)
             group->resize(group->width(), lowest->y() + lowest->height() + 11);
     }
@@ -369,8 +364,8 @@ void connectChannelHandlers(ui::FormView& w, const WindowState& state)
     for (const Preset& p : kPresets)
         ui::onUserEdit(w.resolvedControl(p.button), [&w, &state](QWidget*) { referenceSelectClick(w, state); });
     for (int i = 1; i <= 4; ++i)
-        for (const QString& name : {channelBox(i), channelPortBBox(i)})
-            ui::onUserEdit(box(w, name), [&w, &state](QWidget*) { cmbChannelChange(w, state); });
+        for (const char* pattern : {kChannelBoxPattern, kChannelPortBBoxPattern})
+            ui::onUserEdit(w.resolvedControl(pattern, i), [&w, &state](QWidget*) { cmbChannelChange(w, state); });
     for (int r = 0; r < ui::kReferenceRecords; ++r)
         for (ui::RefMember m : {ui::cbxIgnUp, ui::cbxIgnDw})
             ui::onUserEdit(w.arrays().refs[std::size_t(r)][m], [&w](QWidget*) { cbxIgnClick(w); });

@@ -167,8 +167,8 @@ void showReferenceRows(Transfer& t)
     std::array<QComboBox*, 4> b{};
     for (int i = 0; i < 4; ++i) {
         channels[std::size_t(i)] = readParameterValue(channelParameter(i + 1));
-        a[std::size_t(i)] = v.control<QComboBox>(channelBox(i + 1));
-        b[std::size_t(i)] = v.control<QComboBox>(channelPortBBox(i + 1));
+        a[std::size_t(i)] = v.resolvedControl<QComboBox>(kChannelBoxPattern, i + 1);
+        b[std::size_t(i)] = v.resolvedControl<QComboBox>(kChannelPortBBoxPattern, i + 1);
         if (a[std::size_t(i)])
             a[std::size_t(i)]->setProperty("tag", channels[std::size_t(i)]);
     }
@@ -275,7 +275,8 @@ void storeReferenceRows(Transfer& t)
             writeParameter(channelParameter(i), 65535);
         else
             writeParameter(channelParameter(i),
-                           encodeChannel(v.control<QComboBox>(channelBox(i)), v.control<QComboBox>(channelPortBBox(i)), mode));
+                           encodeChannel(v.resolvedControl<QComboBox>(kChannelBoxPattern, i),
+                                         v.resolvedControl<QComboBox>(kChannelPortBBoxPattern, i), mode));
     }
     for (int r = 1; r <= 4; ++r) {
         const auto& controls = v.arrays().refs[std::size_t(r - 1)];
@@ -430,7 +431,7 @@ void showMemories(Transfer& t)
         for (int i = 0; i < 8; ++i) {
             const uint16_t value = hasSlot ? memory.values[std::size_t(memory.records[std::size_t(n - 1)].valueSlot)][std::size_t(i)]
                                            : (i < 4 ? (n == 7 ? rules::kDriveDown : rules::kDriveUp) : rules::kNoPosition);
-            rules::showPosition(v.control<QComboBox>(resetDriveBox(n, i)), value, unit);
+            rules::showPosition(v.resolvedControl<QComboBox>(resetDriveBoxPattern(n), i + 1), value, unit);
         }
     }
     if (auto* factory = v.control<QCheckBox>(QStringLiteral("cbxFactoryDefaults")))

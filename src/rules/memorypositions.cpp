@@ -61,7 +61,7 @@ void btnSetMemValuesClick(ui::FormView& view, config::WindowState& state, TfrmMe
     }
 
     // The reference names of the mode, in the weight the Reset tab gives them.
-    const auto* names = view.control<QComboBox>(config::channelBox(1));
+    const auto* names = view.resolvedControl<QComboBox>(config::kChannelBoxPattern, 1);
     for (int row = 0; row < 8; ++row) {
         QLabel* label = dialog->referenceLabel(row);
         if (!label)
@@ -121,7 +121,7 @@ void cmbReferenceExit(ui::FormView& view, config::WindowState& state, QComboBox*
     const int driveItem = memory == 7 ? 2 : 1; // "Down" or "Up"
     std::array<QComboBox*, 8> boxes{};
     for (int i = 0; i < 8; ++i)
-        boxes[std::size_t(i)] = view.control<QComboBox>(config::resetDriveBox(memory, i));
+        boxes[std::size_t(i)] = view.resolvedControl<QComboBox>(config::resetDriveBoxPattern(memory), i + 1);
     MemoryTable& table = state.memory;
     MemoryRecord& record = table.records[std::size_t(memory - 1)];
     const PositionUnit unit = positionUnit(view, state);

@@ -43,7 +43,8 @@ extern const std::array<const char*, MemMemberCount> kMemoryPatterns;
 QString resolvePattern(const QString& pattern, int index);
 
 // Looks the resolved name up in the window; when there is none, shows "<name> not found!" and gives null.
-QWidget* lookupControl(const FormView& view, const QString& pattern, int index);
+// The pattern is one of the program's own tables (see FormView::resolvedControl).
+QWidget* lookupControl(const FormView& view, const char* pattern, int index);
 
 struct ControlArrays
 {

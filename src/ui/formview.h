@@ -71,19 +71,20 @@ public:
         return found;
     }
     // The control a name of the program's own tables names, '#' in it standing for number: looked
-    // up by name once, then found by the name's address. For the loops that run in every transfer;
-    // the name must live as long as the program (a literal or a table's entry).
+    // up by name once, then found by the name's address (while it bears that name). For the loops
+    // that run in every transfer; the name must live as long as the program (a literal or a
+    // table's entry).
     QWidget* resolvedControl(const char* name, int number = 0) const
     {
         const std::pair<const void*, int> key{name, number};
         if (const auto found = m_resolved.constFind(key); found != m_resolved.cend())
-            if (QWidget* w = found.value())
+            if (QWidget* w = found->control; w && w->objectName() == found->name)
                 return w;
         QString text = QString::fromLatin1(name);
         text.replace(u'#', QString::number(number));
         QWidget* w = control(text);
         if (w)
-            m_resolved.insert(key, w);
+            m_resolved.insert(key, {w, text});
         return w;
     }
     template <typename T>
@@ -112,7 +113,12 @@ public:
     virtual QWidget* dialogParent() const = 0;
 
 private:
-    mutable QHash<std::pair<const void*, int>, QPointer<QWidget>> m_resolved;
+    struct Resolved
+    {
+        QPointer<QWidget> control;
+        QString name;
+    };
+    mutable QHash<std::pair<const void*, int>, Resolved> m_resolved;
 };
 
 } // namespace ui

@@ -195,9 +195,8 @@ void applyHintLanguage(const FormView& view, const platform::IniFile& hints, con
         for (const HintTarget& target : entry.targets) {
             if (!target.name)
                 break;
-            const QString name = QString::fromLatin1(target.name);
             if (target.count == 0) {
-                if (QWidget* control = lookupControl(view, name, 0)) {
+                if (QWidget* control = lookupControl(view, target.name, 0)) {
                     control->setToolTip(text);
                     control->setProperty(kHintTagProperty, 0);
                 }
@@ -205,7 +204,7 @@ void applyHintLanguage(const FormView& view, const platform::IniFile& hints, con
             }
             const int placeholder = int(text.indexOf(u'$'));
             for (int i = 0; i < target.count; ++i)
-                if (QWidget* control = lookupControl(view, name, i)) {
+                if (QWidget* control = lookupControl(view, target.name, i)) {
                     QString hint = text;
                     control->setToolTip(hint.replace(u'$', QString::number(i + 1)));
                     control->setProperty(kHintTagProperty, placeholder);
