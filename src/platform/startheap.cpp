@@ -19,11 +19,13 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 void* g_keeper = nullptr;
 
+// The whole pages the piece lies on (the kernel takes whole pages only).
 void populate(void* piece, std::size_t size, std::uintptr_t page)
 {
-    const auto begin = reinterpret_cast<std::uintptr_t>(piece) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(piece) + size + page - 1) & ~(page - 1);
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); // best effort
+    const auto address = reinterpret_cast<std::uintptr_t>(piece);
+    const std::uintptr_t before = address & (page - 1);
+    const std::uintptr_t after = (page - (address + size) % page) % page;
+    madvise(static_cast<char*>(piece) - before, before + size + after, MADV_POPULATE_WRITE); // best effort
 }
 
 } // namespace
