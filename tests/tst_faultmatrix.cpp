@@ -1039,9 +1039,16 @@ private slots:
         if (!r.faultAtStart) {
             expectCell(m, r, cell);
             QVERIFY(setFail(cell, cell.status));
-            if (cell.where == Where::Mutex) {
+            // Held between two poll cycles with no news of the poll waiting: news a cycle left
+            // just before (a loaded machine's lag) would have the next redraw wait for the mutex
+            // too, a message of its own. The poll leaves news only while it holds the mutex.
+            for (int attempt = 0; cell.where == Where::Mutex && attempt < 50; ++attempt) {
                 holder.emplace(m.w->poll().mutex());
                 QVERIFY(holder->held());
+                if (!m.w->poll().changed() && !m.w->poll().parallelNews())
+                    break;
+                holder.reset();
+                m.w->GuiTimerTimer();
             }
             moxtasim::clearCallLog();
         }
