@@ -29,26 +29,6 @@ QString joined(const QString& a, const QString& b)
     return a + QStringLiteral(" › ") + b;
 }
 
-// The unit a value is shown in, as the window's labels name it.
-QString unitSuffix(config::Unit unit, bool inch, bool led)
-{
-    switch (unit) {
-    case config::Unit::Length: return inch ? QStringLiteral("inch") : QStringLiteral("mm");
-    case config::Unit::Speed:
-    case config::Unit::SpeedLengthPrecision: return inch ? QStringLiteral("inch/s") : QStringLiteral("mm/s");
-    case config::Unit::Volt: return QStringLiteral("V");
-    case config::Unit::Percent: return QStringLiteral("%");
-    case config::Unit::AuxLevel: return led ? QStringLiteral("%") : QStringLiteral("V");
-    case config::Unit::Minutes: return QStringLiteral("min");
-    case config::Unit::Period:
-    case config::Unit::ForcedSeconds: return QStringLiteral("s");
-    case config::Unit::None:
-    case config::Unit::Count:
-    case config::Unit::Custom: break;
-    }
-    return {};
-}
-
 // Groups by name, for the parameters no control of the window shows on its own.
 QString groupByName(const QString& name)
 {
@@ -182,7 +162,7 @@ QString ParameterDescriber::shownValue(const QString& name, uint16_t value, cons
         const bool led = row.unit == Unit::AuxLevel
                          && configuration.value(QStringLiteral("dcout%1_type").arg(found->number)).value_or(0) == 2;
         const Scale s = scaleOf(row.unit, UnitScales::forUnit(m_state.inch), led);
-        const QString suffix = unitSuffix(row.unit, m_state.inch, led);
+        const QString suffix = unitName(row.unit, m_state.inch, led);
         const QString text = scaledText(value, s.divisor, row.marker, s.precision, defaultText, separator);
         return suffix.isEmpty() ? text : text + u' ' + suffix;
     }

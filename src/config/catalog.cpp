@@ -153,60 +153,59 @@ constexpr Row kStandardForced{"forced_init_time", "cmbForcedLt", K::TruncatedSca
 
 using F = EntryFilter;
 using X = ExitRule;
-using Fa = Factor;
 
 // The value boxes' entry rules.
 constexpr EntryRule kEntryRules[] = {
-    {"cmbStroke#", F::Digits, 4, 1, false, false, X::Limits, Fa::Length},
-    {"cmbLower#", F::Digits, 4, 1, true, false, X::Limits, Fa::Length},
-    {"cmbSpeed#", F::Digits, 3, 2, true, true, X::Speed, Fa::Speed},
-    {"cmbSpeedDown#", F::Digits, 3, 2, true, true, X::Speed, Fa::Speed},
-    {"cmbSafeStrokeMax#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbSafeStrokeMin#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbSafeSpeedUp#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbSafeSpeedDw#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbSlsRetUp#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbSlsRetDw#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbEopRetUp#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbEopRetDw#", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbEopUp#", F::None, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbEopDw#", F::None, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbStrokeLt", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbLowerLt", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbSafeStrokeMinLt", F::Numeric, 0, 0, false, false, X::Limits, Fa::Length},
-    {"cmbForcedLt", F::Numeric, 0, 0, false, false, X::Limits, Fa::Plain},
-    {"cmbForced", F::Digits, 2, 0, false, false, X::Limits, Fa::Plain},
-    {"cmbAuxTO#", F::Digits, 2, 2, false, false, X::AuxTimeout, Fa::Minutes},
+    {"cmbStroke#", F::Digits, 4, 1, false, false, X::Limits, U::Length},
+    {"cmbLower#", F::Digits, 4, 1, true, false, X::Limits, U::Length},
+    {"cmbSpeed#", F::Digits, 3, 2, true, true, X::Speed, U::Speed},
+    {"cmbSpeedDown#", F::Digits, 3, 2, true, true, X::Speed, U::Speed},
+    {"cmbSafeStrokeMax#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbSafeStrokeMin#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbSafeSpeedUp#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbSafeSpeedDw#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbSlsRetUp#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbSlsRetDw#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbEopRetUp#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbEopRetDw#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbEopUp#", F::None, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbEopDw#", F::None, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbStrokeLt", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbLowerLt", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbSafeStrokeMinLt", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
+    {"cmbForcedLt", F::Numeric, 0, 0, false, false, X::Limits, U::None},
+    {"cmbForced", F::Digits, 2, 0, false, false, X::Limits, U::None},
+    {"cmbAuxTO#", F::Digits, 2, 2, false, false, X::AuxTimeout, U::Minutes},
     {"cmbActUp#", F::Numeric},
     {"cmbActDw#", F::Numeric},
     {"cmbPowerSetting"},
     {"cmbPar#", F::Numeric},
     // The aux outputs and the massage groups.
-    {"cmbAuxMax#", F::Digits, 3, 1, false, false, X::AuxRange, Fa::AuxLevel},
-    {"cmbAuxMin#", F::Digits, 3, 1, false, false, X::AuxRange, Fa::AuxLevel},
-    {"cmbAuxStep#", F::Digits, 3, 1, false, false, X::AuxRange, Fa::AuxLevel},
-    {"cmbMasIntLow", F::Digits, 3, 1, false, false, X::Intensity, Fa::Volt},
-    {"cmbMasIntHi", F::Digits, 3, 1, false, false, X::Intensity, Fa::Volt},
-    {"cmbMasIntStep", F::Digits, 3, 1, false, false, X::Intensity, Fa::Volt},
-    {"cmbMasWaveMin", F::Digits, 3, 1, false, false, X::Intensity, Fa::Volt},
-    {"cmbMasCycleLow", F::Digits, 3, 1, false, false, X::Cycle, Fa::Period},
-    {"cmbMasCycleHi", F::Digits, 3, 1, false, false, X::Cycle, Fa::Period},
-    {"cmbMasCycleStep", F::Digits, 3, 1, false, false, X::Cycle, Fa::Period},
-    {"cmbMasTO", F::Digits, 3, 1, false, false, X::Cycle, Fa::Period},
+    {"cmbAuxMax#", F::Digits, 3, 1, false, false, X::AuxRange, U::AuxLevel},
+    {"cmbAuxMin#", F::Digits, 3, 1, false, false, X::AuxRange, U::AuxLevel},
+    {"cmbAuxStep#", F::Digits, 3, 1, false, false, X::AuxRange, U::AuxLevel},
+    {"cmbMasIntLow", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
+    {"cmbMasIntHi", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
+    {"cmbMasIntStep", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
+    {"cmbMasWaveMin", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
+    {"cmbMasCycleLow", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
+    {"cmbMasCycleHi", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
+    {"cmbMasCycleStep", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
+    {"cmbMasTO", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
     // The RQ9 tab, and the MZ40 tab's under-bed-light time-out.
     {"cmbRq9BMax", F::None, 0, 0, true, false, X::Angle},
     {"cmbRq9BMin", F::None, 0, 0, true, false, X::Angle},
     {"cmbRq9LMax", F::None, 0, 0, true, false, X::Angle},
     {"cmbRq9LMin", F::None, 0, 0, true, false, X::Angle},
-    {"cmbRq9BSpeedUp", F::None, 0, 0, true, false, X::Limits, Fa::Speed},
-    {"cmbRq9BSpeedDw", F::None, 0, 0, true, false, X::Limits, Fa::Speed},
-    {"cmbRq9LSpeedUp", F::None, 0, 0, true, false, X::Limits, Fa::Speed},
-    {"cmbRq9LSpeedDw", F::None, 0, 0, true, false, X::Limits, Fa::Speed},
-    {"cmbRq9UblTO", F::None, 0, 0, true, false, X::AuxTimeout, Fa::Minutes},
-    {"ComboBoxUblTimeout", F::WholeNumber, 0, 0, false, false, X::Limits, Fa::Plain},
+    {"cmbRq9BSpeedUp", F::None, 0, 0, true, false, X::Limits, U::Speed},
+    {"cmbRq9BSpeedDw", F::None, 0, 0, true, false, X::Limits, U::Speed},
+    {"cmbRq9LSpeedUp", F::None, 0, 0, true, false, X::Limits, U::Speed},
+    {"cmbRq9LSpeedDw", F::None, 0, 0, true, false, X::Limits, U::Speed},
+    {"cmbRq9UblTO", F::None, 0, 0, true, false, X::AuxTimeout, U::Minutes},
+    {"ComboBoxUblTimeout", F::WholeNumber, 0, 0, false, false, X::Limits, U::None},
     // The reset drives of the Reset tab.
-    {"cmbRefUp#", F::None, 0, 0, false, false, X::ResetDrive, Fa::Plain, 8},
-    {"cmbRefDown#", F::None, 0, 0, false, false, X::ResetDrive, Fa::Plain, 8},
+    {"cmbRefUp#", F::None, 0, 0, false, false, X::ResetDrive, U::None, 8},
+    {"cmbRefDown#", F::None, 0, 0, false, false, X::ResetDrive, U::None, 8},
 };
 
 } // namespace
@@ -218,25 +217,6 @@ std::span<const Row> massageRows() { return kMassage; }
 std::span<const Row> auxRows() { return kAux; }
 std::span<const Row> variousRows() { return kVarious; }
 std::span<const Row> resetRows() { return kReset; }
-
-Scale scaleOf(Unit unit, const UnitScales& s, bool ledOutput)
-{
-    switch (unit) {
-    case Unit::None:
-    case Unit::Count: return {1.0, 1};
-    case Unit::Length: return {s.lengthDivisor, s.lengthPrecision};
-    case Unit::Speed: return {s.speedDivisor, s.speedPrecision};
-    case Unit::SpeedLengthPrecision: return {s.speedDivisor, s.lengthPrecision};
-    case Unit::Volt: return {9.90328820116054, 10};
-    case Unit::Percent: return {1.28, 10};
-    case Unit::Minutes: return {60.0, 100};
-    case Unit::Period: return {0.5, 10};
-    case Unit::ForcedSeconds: return {2000.0, 1};
-    case Unit::Custom: return {10.0, 10};
-    case Unit::AuxLevel: return ledOutput ? Scale{1.28, 10} : Scale{9.90328820116054, 10};
-    }
-    return {1.0, 1};
-}
 
 const Row* rowOfControl(const QString& control)
 {

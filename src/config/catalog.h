@@ -23,21 +23,6 @@ enum class Kind : uint8_t {
     Composite, // handled by its own rule
 };
 
-enum class Unit : uint8_t {
-    None,
-    Length, // the length divisor and precision of the unit scales
-    Speed, // the speed divisor and precision
-    SpeedLengthPrecision, // the speed divisor with the length precision (RQ9 speeds)
-    Count, // 1, precision 1
-    Volt, // 9.90328820116054, precision 10
-    Percent, // 1.28, precision 10
-    Minutes, // 60, precision 100
-    Period, // 0.5, precision 10
-    ForcedSeconds, // 2000, precision 1
-    Custom, // 10, precision 10
-    AuxLevel, // percent for an LED output, else volts
-};
-
 enum class Composite : uint8_t {
     None,
     InitPlug, // auto_init_plug + use_init_plug in cmbInitPlug#
@@ -117,14 +102,6 @@ std::span<const Row> resetRows();
 // digit); nothing for a control that no row stores.
 const Row* rowOfControl(const QString& control);
 
-// Divisor and precision of a unit under the current unit scales.
-struct Scale
-{
-    double divisor = 1;
-    int precision = 1;
-};
-Scale scaleOf(Unit unit, const UnitScales& scales, bool ledOutput = false);
-
 // The Settings tab of the standard view: one reference ("ref" + N + "_" + name) with its actuator
 // list, and the forced-initialisation time under its own name.
 inline constexpr const char* kStandardActuatorList = "cmbActLt";
@@ -196,17 +173,6 @@ enum class ExitRule : uint8_t {
     ResetDrive, // a reset drive's positions: a value slot taken or given back
 };
 
-// Shown value times the factor is the raw value the limits file speaks of.
-enum class Factor : uint8_t {
-    Plain,
-    Length, // 10 in mm, 254 in inch
-    Speed, // 163.84 in mm/s, 4161.536 in inch/s
-    Minutes, // 60
-    AuxLevel, // 1.28 for an LED output (percent), else volts
-    Volt, // 9.90328820116054
-    Period, // 0.5
-};
-
 struct EntryRule
 {
     const char* control; // '#' stands for 1 to count
@@ -216,7 +182,7 @@ struct EntryRule
     bool numericOnClick = false; // the numeric filter also runs when an item is chosen
     bool colourFirst = false; // a change restores the normal window colour first and leaves "Default" alone
     ExitRule onExit = ExitRule::None;
-    Factor factor = Factor::Plain;
+    Unit limitsUnit = Unit::None; // the shown value times its divisor is what the limits file speaks of
     int count = 4;
 };
 

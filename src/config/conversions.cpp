@@ -11,13 +11,6 @@
 
 namespace config {
 
-UnitScales UnitScales::forUnit(bool inch)
-{
-    if (inch)
-        return {254.0, 100, 4161.536, 1000};
-    return {10.0, 1, 163.84, 100};
-}
-
 double roundHalfUp(double x)
 {
     const double up = std::ceil(x);

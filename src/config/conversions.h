@@ -4,6 +4,8 @@
 // speeds, volts, percent, seconds, minutes and angles. The pure functions work without a window;
 // Converter binds them to combo boxes and the session for one transfer.
 
+#include "config/units.h"
+
 #include <QChar>
 #include <QString>
 
@@ -13,17 +15,6 @@
 class QComboBox;
 
 namespace config {
-
-// Divisors and precisions that follow the length unit.
-struct UnitScales
-{
-    double lengthDivisor = 10.0; // stored lengths are tenths of a millimetre
-    int lengthPrecision = 1;
-    double speedDivisor = 163.84; // stored speeds are 1/163.84 mm/s
-    int speedPrecision = 100;
-
-    static UnitScales forUnit(bool inch);
-};
 
 inline constexpr uint16_t kDefaultMarker = 65535;
 

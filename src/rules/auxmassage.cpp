@@ -21,8 +21,7 @@ namespace {
 enum AuxType { Usb = 0, Dc = 1, Led = 2, Relay = 3 };
 
 const QString kExchanging = QStringLiteral("Max < min. Exchanging");
-// One volt step of the intensity and cycle rules' limits (1 / 9.90328820116054).
-constexpr double kPerVolt = 0.1009765625;
+using config::kVoltStep;
 
 QComboBox* box(const ui::FormView& view, int output, ui::AuxMember member)
 {
@@ -59,8 +58,8 @@ std::optional<long> wholeOf(const QComboBox* b, QChar separator)
 void repairWholeStep(const ui::FormView& view, const config::WindowState& state, long high, long low, QComboBox* highBox,
                      QComboBox* lowBox, QComboBox* stepBox, const char* lowSection, const char* stepSection)
 {
-    const double smallestLow = std::trunc(double(readMinimum(state.limitsFilePath, QString::fromLatin1(lowSection))) * kPerVolt);
-    const double smallestStep = std::trunc(double(readMinimum(state.limitsFilePath, QString::fromLatin1(stepSection))) * kPerVolt);
+    const double smallestLow = std::trunc(double(readMinimum(state.limitsFilePath, QString::fromLatin1(lowSection))) * kVoltStep);
+    const double smallestStep = std::trunc(double(readMinimum(state.limitsFilePath, QString::fromLatin1(stepSection))) * kVoltStep);
     inform(view, kStepTooLarge);
     const Range r = repairStep({double(high), double(low), 0}, smallestLow, smallestStep);
     setText(stepBox, QString::number(qlonglong(r.step)));
@@ -127,7 +126,7 @@ void cmbAuxMaxExit(ui::FormView& view, config::WindowState& state, QComboBox* le
     const bool led = state.auxLed[std::size_t(n - 1)];
     if (const std::optional<double> v = numberOf(left, sep); led && v && *v > 100)
         setText(left, QStringLiteral("100"));
-    const double factor = factorOf(config::Factor::AuxLevel, state, n);
+    const double factor = factorOf(config::Unit::AuxLevel, state, n);
     limitsCheck(view, state, left, factor);
 
     // An output that is not variable has one level: the setting is its minimum and step too.
@@ -173,7 +172,7 @@ void cmbAuxMaxExit(ui::FormView& view, config::WindowState& state, QComboBox* le
 void cmbMasIntLowExit(ui::FormView& view, const config::WindowState& state, QComboBox* left)
 {
     const QChar sep = state.decimalSeparator;
-    limitsCheck(view, state, left, factorOf(config::Factor::Volt, state));
+    limitsCheck(view, state, left, factorOf(config::Unit::Volt, state));
     QComboBox* highBox = named(view, "cmbMasIntHi");
     QComboBox* lowBox = named(view, "cmbMasIntLow");
     QComboBox* stepBox = named(view, "cmbMasIntStep");
@@ -204,7 +203,7 @@ void cmbMasIntLowExit(ui::FormView& view, const config::WindowState& state, QCom
 void cmbMasCycleLowExit(ui::FormView& view, const config::WindowState& state, QComboBox* left)
 {
     const QChar sep = state.decimalSeparator;
-    limitsCheck(view, state, left, factorOf(config::Factor::Period, state));
+    limitsCheck(view, state, left, factorOf(config::Unit::Period, state));
     QComboBox* highBox = named(view, "cmbMasCycleHi");
     QComboBox* lowBox = named(view, "cmbMasCycleLow");
     QComboBox* stepBox = named(view, "cmbMasCycleStep");

@@ -20,7 +20,6 @@ namespace rules {
 using config::EntryFilter;
 using config::EntryRule;
 using config::ExitRule;
-using config::Factor;
 
 std::optional<double> numberOf(const QComboBox* box, QChar decimalSeparator)
 {
@@ -48,20 +47,10 @@ int outputOf(const QComboBox* box)
     return (!name.isEmpty() && name.back().isDigit()) ? name.back().digitValue() : 0;
 }
 
-double factorOf(Factor factor, const config::WindowState& state, int output)
+double factorOf(config::Unit unit, const config::WindowState& state, int output)
 {
-    const config::UnitScales units = config::UnitScales::forUnit(state.inch);
-    switch (factor) {
-    case Factor::Plain: return 1.0;
-    case Factor::Length: return units.lengthDivisor;
-    case Factor::Speed: return units.speedDivisor;
-    case Factor::Minutes: return 60.0;
-    case Factor::AuxLevel:
-        return (output >= 1 && output <= 4 && state.auxLed[std::size_t(output - 1)]) ? 1.28 : 9.90328820116054;
-    case Factor::Volt: return 9.90328820116054;
-    case Factor::Period: return 0.5;
-    }
-    return 1.0;
+    const bool led = output >= 1 && output <= 4 && state.auxLed[std::size_t(output - 1)];
+    return config::scaleOf(unit, config::UnitScales::forUnit(state.inch), led).divisor;
 }
 
 StoreScale storeScaleOf(const QComboBox* box, const config::WindowState& state)
@@ -159,7 +148,7 @@ void mirrorSpeed(const ui::FormView& view, QComboBox* left)
 // An aux time-out was left: checked in minutes; a time of 0 is the box's first item ("Off").
 void auxTimeoutExit(ui::FormView& view, const config::WindowState& state, QComboBox* box)
 {
-    limitsCheck(view, state, box, factorOf(Factor::Minutes, state));
+    limitsCheck(view, state, box, factorOf(config::Unit::Minutes, state));
     if (!readLimits(state.limitsFilePath, limitsSection(box->objectName())))
         inform(view, QStringLiteral("Could not read aux limits from limits.ini"));
     if (const std::optional<double> minutes = numberOf(box, state.decimalSeparator); minutes && *minutes == 0) {
@@ -172,9 +161,9 @@ void left(ui::FormView& view, config::WindowState& state, const EntryRule& rule,
 {
     switch (rule.onExit) {
     case ExitRule::None: break;
-    case ExitRule::Limits: limitsCheck(view, state, box, factorOf(rule.factor, state)); break;
+    case ExitRule::Limits: limitsCheck(view, state, box, factorOf(rule.limitsUnit, state)); break;
     case ExitRule::Speed:
-        limitsCheck(view, state, box, factorOf(Factor::Speed, state));
+        limitsCheck(view, state, box, factorOf(config::Unit::Speed, state));
         mirrorSpeed(view, box);
         break;
     case ExitRule::AuxTimeout: auxTimeoutExit(view, state, box); break;

@@ -29,7 +29,7 @@ void connectValueRules(ui::FormView& view, config::WindowState& state);
 
 // The factor of a box's shown value to its raw value, with the unit in force now (an aux output's
 // level by its own unit: output 1-4).
-double factorOf(config::Factor factor, const config::WindowState& state, int output = 0);
+double factorOf(config::Unit unit, const config::WindowState& state, int output = 0);
 
 // How the transfer stores a box's number (its catalog row's scale), for the limits check to judge.
 StoreScale storeScaleOf(const QComboBox* box, const config::WindowState& state);

@@ -44,10 +44,9 @@ PositionText positionText(uint16_t value, const PositionUnit& unit)
         if (!config::strokeToAngle(value, degrees))
             return {0, QString()};
         shown = config::roundHalfUp(degrees * 10) / 10;
-    } else if (unit.inch) {
-        shown = config::roundHalfUp(value / 254.0 * 100) / 100;
     } else {
-        shown = config::roundHalfUp(value / 10.0);
+        const config::UnitScales scales = config::UnitScales::forUnit(unit.inch);
+        shown = config::roundHalfUp(value / scales.lengthDivisor * scales.lengthPrecision) / scales.lengthPrecision;
     }
     return {-1, config::formatGeneral(shown, unit.decimalSeparator)};
 }
@@ -64,7 +63,7 @@ bool rawPosition(const QString& text, const PositionUnit& unit, double& raw)
     // and within the range the RQ9 tab takes (beyond it the sine folds back: 200 would be 54);
     // a length truncated, a hair of binary error aside (12.3 mm is 123).
     raw = unit.degrees ? double(config::roundHalfUp(config::angleToStroke(std::clamp(x, -90.0, 90.0))))
-                       : std::trunc(x * (unit.inch ? 254.0 : 10.0) + 1e-9);
+                       : std::trunc(x * config::UnitScales::forUnit(unit.inch).lengthDivisor + 1e-9);
     return true;
 }
 
