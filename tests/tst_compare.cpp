@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <thread>
+
 #include "pagesview.h"
 #include "windowtest.h"
 
@@ -548,9 +550,10 @@ private slots:
         moxtasim::plug("ZUBREX-0001", 1);
         moxtasim::clearCallLog();
         p.button("ButtonUpdateDevices")->click();
+        // The click's own calls: the poll may have set the usage for a cycle just before.
         QStringList calls;
         for (const auto& call : moxtasim::callLog())
-            if (call.function.rfind("zbx_", 0) == 0)
+            if (call.function.rfind("zbx_", 0) == 0 && call.thread == std::this_thread::get_id())
                 calls << QString::fromStdString(call.function + "(" + call.arguments + ")");
         QCOMPARE(calls.mid(0, 3), (QStringList{"zbx_CloseDevice()", "zbx_OpenSpecificDevice(\"ZUBREX-0001\")",
                                                "zbx_SetUsageOfControlLink(8)"}));
