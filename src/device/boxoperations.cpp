@@ -7,6 +7,7 @@
 #include "config/channels.h"
 #include "config/transfers.h"
 #include "config/windowstate.h"
+#include "device/adapterhold.h"
 #include "device/livestatus.h"
 #include "device/moxtalib.h"
 #include "device/multiparallel.h"
@@ -64,10 +65,10 @@ QString doneAfterBackup(const QString& serial)
 
 bool pausePoll(PollThread& poll, ui::FormView& view)
 {
-    if (!poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(view.dialogParent(), QStringLiteral("Internal error"));
+    AdapterHold hold(poll.mutex(), view.dialogParent());
+    if (!hold)
         return false;
-    }
+    hold.keep(); // handed back by resumePoll
     poll.pausedFrom() = poll.state();
     poll.state() = PollIdle;
     return true;
@@ -112,11 +113,12 @@ bool BoxOperations::beginGuardedBoxOperation(bool checkMode)
         m_state.operationGuard = false;
         return false;
     }
-    if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
+    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+    if (!hold) {
         m_state.operationGuard = false;
         return false;
     }
+    hold.keep(); // handed back at the end of the operation
     return true;
 }
 
@@ -261,11 +263,12 @@ void BoxOperations::program()
         if (modeAgreed) {
             rules::massageConsistencyCheck(m_view, m_state.decimalSeparator);
             m_view.restoreNormalColour();
-            if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-                ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
+            AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+            if (!hold) {
                 m_state.operationGuard = false;
                 return;
             }
+            hold.keep(); // handed back at the end of the operation
             m_poll.state() = PollIdle;
             m_view.setStatusText(QStringLiteral("Reading gui"));
             config::storeConfiguration(m_view, m_state);
@@ -360,10 +363,10 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
     });
     bool result = true;
     if (!fromProgram) {
-        if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-            ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
+        AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+        if (!hold)
             return false;
-        }
+        hold.keep(); // handed back at the end of the download
         m_poll.state() = PollIdle;
         m_poll.changed() = 1;
         // The box goes into its bootloader: the window shows no box from now on (the timer leaves
@@ -486,15 +489,12 @@ void BoxOperations::resetInitLock()
 
 void BoxOperations::eraseMemoryPositions(const QString& adapterName)
 {
-    if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
+    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+    if (!hold)
         return;
-    }
     if (!ui::dialogs().question(m_view.dialogParent(),
-                                QStringLiteral("This will erase the connected devices stored memory positions\n\nContinue?"))) {
-        m_poll.mutex().unlock();
+                                QStringLiteral("This will erase the connected devices stored memory positions\n\nContinue?")))
         return;
-    }
     m_poll.state() = PollIdle;
     lib::closeDevice();
     if (adapterName.isEmpty()) {
@@ -512,15 +512,13 @@ void BoxOperations::eraseMemoryPositions(const QString& adapterName)
         m_poll.setAdapter(adapterName);
         m_poll.state() = PollSense;
     }
-    m_poll.mutex().unlock();
 }
 
 void BoxOperations::chooseAdapter(TfrmSelectDevice* dialog)
 {
-    if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
+    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+    if (!hold)
         return;
-    }
     m_poll.state() = PollIdle;
     lib::closeDevice();
     if (dialog) {
@@ -537,7 +535,6 @@ void BoxOperations::chooseAdapter(TfrmSelectDevice* dialog)
         }
     }
     m_poll.changed() = 1;
-    m_poll.mutex().unlock();
 }
 
 } // namespace device

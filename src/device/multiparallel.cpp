@@ -1,5 +1,6 @@
 #include "device/multiparallel.h"
 
+#include "device/adapterhold.h"
 #include "device/boxoperations.h"
 #include "device/moxtalib.h"
 #include "device/pollthread.h"
@@ -39,9 +40,7 @@ void Multiparallel::refresh()
 
     int present = 0;
     std::array<QString, 4> texts;
-    if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
-    } else {
+    if (AdapterHold hold(m_poll.mutex(), m_view.dialogParent()); hold) {
         // The boxes answer these queries only with usage 8; while the poll senses a box the adapter
         // is left in usage 0. Every poll cycle sets the usage it needs first, so the poll is not
         // disturbed.
@@ -55,7 +54,6 @@ void Multiparallel::refresh()
                 break;
             texts[std::size_t(present)] = hardwareDesignation(uint8_t(p & 0xFF)) + u'\n' + serial;
         }
-        m_poll.mutex().unlock();
     }
     for (int d = 0; d < 4; ++d) {
         const bool answers = d < present;
@@ -89,26 +87,23 @@ bool Multiparallel::ButtonDeviceClick(int device)
         return false;
     // Between two poll cycles: a cycle reading the identity of the box addressed so far must not
     // publish it as the identity of the new one.
-    if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(parent, QStringLiteral("Internal error"));
+    AdapterHold hold(m_poll.mutex(), parent);
+    if (!hold)
         return false;
-    }
     m_poll.deviceNumber() = uint8_t(device);
     // The poll reads the identity of the newly addressed box; its redraw refreshes this panel.
     int watching = PollWatch;
     m_poll.state().compare_exchange_strong(watching, PollReadIdentity);
     // Until then no box is identified: the next redraw stops offering the box addressed before.
     m_poll.changed() = 1;
-    m_poll.mutex().unlock();
     return true;
 }
 
 void Multiparallel::ButtonUpdateDevicesClick(const QString& adapterName)
 {
-    if (!m_poll.mutex().try_lock_for(intervals::timeout(intervals::kAdapterWait))) {
-        ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Internal error"));
+    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+    if (!hold)
         return;
-    }
     m_poll.state() = PollIdle;
     lib::closeDevice();
     if (!adapterName.isEmpty() && lib::openSpecificDevice(adapterName) && lib::setUsageOfControlLink(8)) {
@@ -118,7 +113,7 @@ void Multiparallel::ButtonUpdateDevicesClick(const QString& adapterName)
     // The box is sensed afresh (or no longer can be): the next redraw shows that, and Read and
     // Program wait for the identity.
     m_poll.changed() = 1;
-    m_poll.mutex().unlock();
+    hold.release();
     refresh();
 }
 
