@@ -131,14 +131,10 @@ private slots:
             for (const QString& name : namesOf(rule.control, rule.count))
                 if (const QString p = problem(view, name, Needs::ComboBox); !p.isEmpty())
                     problems << p;
-        QStringList boxes;
-        for (int n = 1; n <= 4; ++n)
-            boxes << config::channelBox(n) << config::channelPortBBox(n);
-        for (int memory : {7, 8}) {
-            boxes << config::resetOrderBox(memory) << config::resetPairBox(memory);
-            for (int column = 0; column < 8; ++column)
-                boxes << config::resetDriveBox(memory, column);
-        }
+        QStringList boxes = namesOf(config::kChannelBoxPattern) + namesOf(config::kChannelPortBBoxPattern);
+        for (int memory : {7, 8})
+            boxes << config::resetOrderBox(memory) << config::resetPairBox(memory)
+                  << namesOf(config::resetDriveBoxPattern(memory), 8);
         for (const QString& name : boxes)
             if (const QString p = problem(view, name, Needs::ComboBox); !p.isEmpty())
                 problems << p;
@@ -171,8 +167,8 @@ private slots:
         QCOMPARE(config::memoryPositionParameter(2, 7), QString("mem3_pos1")); // column 7 of slot 2
         QCOMPARE(config::stepParameter(8, 3), QString("priority_memory8_ref3"));
         QCOMPARE(config::channelParameter(4), QString("channel4"));
-        QCOMPARE(config::resetDriveBox(8, 0), QString("cmbRefUp1"));
-        QCOMPARE(config::resetDriveBox(7, 7), QString("cmbRefDown8"));
+        QCOMPARE(ui::resolvePattern(config::resetDriveBoxPattern(8), 0), QString("cmbRefUp1"));
+        QCOMPARE(ui::resolvePattern(config::resetDriveBoxPattern(7), 7), QString("cmbRefDown8"));
     }
 };
 

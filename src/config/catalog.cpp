@@ -254,16 +254,6 @@ QString channelParameter(int n)
     return QStringLiteral("channel%1").arg(n);
 }
 
-QString channelBox(int n)
-{
-    return QString::fromLatin1(kChannelBoxPattern).replace(u'#', QString::number(n));
-}
-
-QString channelPortBBox(int n)
-{
-    return QString::fromLatin1(kChannelPortBBoxPattern).replace(u'#', QString::number(n));
-}
-
 QString memoryParameter(int memory, const char* stem)
 {
     return QStringLiteral("mem%1_").arg(memory) + QString::fromLatin1(stem);
@@ -272,11 +262,6 @@ QString memoryParameter(int memory, const char* stem)
 QString memoryPositionParameter(int slot, int column)
 {
     return QStringLiteral("mem%1_pos%2").arg(slot + 1).arg(8 - column);
-}
-
-QString resetDriveBox(int memory, int column)
-{
-    return QString::fromLatin1(resetDriveBoxPattern(memory)).replace(u'#', QString::number(column + 1));
 }
 
 const char* resetDriveBoxPattern(int memory)

@@ -114,12 +114,10 @@ std::span<const Row> auxCommonRows();
 // The prefix of reference N's parameters: "ref" + N + "_".
 QString referencePrefix(int n);
 
-// Channel N (1-4): its parameter, the box of its A port (its reference or function) and of its B port.
+// Channel N (1-4): its parameter, and the patterns ('#' the number, as ui::FormView's
+// resolvedControl takes them) of the box of its A port (its reference or function) and of its B
+// port; the Reset tab's reference labels (1-8).
 QString channelParameter(int n);
-QString channelBox(int n);
-QString channelPortBBox(int n);
-// The same boxes, and the Reset tab's reference labels (1-8), as patterns of ui::FormView's
-// resolvedControl ('#' the number).
 inline constexpr const char* kChannelBoxPattern = "cmbChan#";
 inline constexpr const char* kChannelPortBBoxPattern = "cmbChan#B";
 inline constexpr const char* kReferenceLabelPattern = "lblRef#";
@@ -134,9 +132,8 @@ QString memoryPositionParameter(int slot, int column);
 // The reset order's step of a memory for a reference: "priority_memory" + N + "_ref" + R.
 QString stepParameter(int memory, int reference);
 // The Reset tab's boxes of the reset drives (memory 7 down, memory 8 up): the position of each
-// column (0-7), the order of the references and their pairing.
-QString resetDriveBox(int memory, int column);
-// The same as a pattern of ui::FormView's resolvedControl, the number column + 1.
+// column (a pattern of ui::FormView's resolvedControl, the number column + 1), the order of the
+// references and their pairing.
 const char* resetDriveBoxPattern(int memory);
 const char* resetOrderBox(int memory);
 const char* resetPairBox(int memory);
