@@ -58,10 +58,7 @@ StoreScale storeScaleOf(const QComboBox* box, const config::WindowState& state)
     const config::Row* row = config::rowOfControl(box->objectName());
     if (!row || (row->kind != config::Kind::Scaled && row->kind != config::Kind::TruncatedScaled))
         return {};
-    const int output = outputOf(box);
-    const bool led = output >= 1 && output <= 4 && state.auxLed[std::size_t(output - 1)];
-    return {config::scaleOf(row->unit, config::UnitScales::forUnit(state.inch), led).divisor,
-            row->kind == config::Kind::TruncatedScaled};
+    return {factorOf(row->unit, state, outputOf(box)), row->kind == config::Kind::TruncatedScaled};
 }
 
 bool limitsCheck(ui::FormView& view, const config::WindowState& state, QComboBox* box, double factor)
