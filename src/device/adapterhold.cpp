@@ -22,4 +22,12 @@ void AdapterHold::release()
     m_held = false;
 }
 
+bool takeAdapter(PollMutex& mutex, QWidget* dialogParent)
+{
+    AdapterHold hold(mutex, dialogParent);
+    const bool taken = bool(hold);
+    hold.m_held = false; // kept past the hold
+    return taken;
+}
+
 } // namespace device

@@ -19,12 +19,16 @@ public:
 
     explicit operator bool() const { return m_held; }
     void release();
-    // The adapter stays taken after this hold: the procedure hands it back itself, later.
-    void keep() { m_held = false; }
 
 private:
+    friend bool takeAdapter(PollMutex& mutex, QWidget* dialogParent);
+
     PollMutex& m_mutex;
     bool m_held = false;
 };
+
+// Takes the adapter for a procedure that hands it back itself, later (an unlock of the mutex);
+// false, with "Internal error" said, when it cannot be had.
+bool takeAdapter(PollMutex& mutex, QWidget* dialogParent);
 
 } // namespace device

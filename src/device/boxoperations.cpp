@@ -65,10 +65,8 @@ QString doneAfterBackup(const QString& serial)
 
 bool pausePoll(PollThread& poll, ui::FormView& view)
 {
-    AdapterHold hold(poll.mutex(), view.dialogParent());
-    if (!hold)
+    if (!takeAdapter(poll.mutex(), view.dialogParent())) // handed back by resumePoll
         return false;
-    hold.keep(); // handed back by resumePoll
     poll.pausedFrom() = poll.state();
     poll.state() = PollIdle;
     return true;
@@ -113,12 +111,10 @@ bool BoxOperations::beginGuardedBoxOperation(bool checkMode)
         m_state.operationGuard = false;
         return false;
     }
-    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
-    if (!hold) {
+    if (!takeAdapter(m_poll.mutex(), m_view.dialogParent())) { // handed back at the end of the operation
         m_state.operationGuard = false;
         return false;
     }
-    hold.keep(); // handed back at the end of the operation
     return true;
 }
 
@@ -263,12 +259,10 @@ void BoxOperations::program()
         if (modeAgreed) {
             rules::massageConsistencyCheck(m_view, m_state.decimalSeparator);
             m_view.restoreNormalColour();
-            AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
-            if (!hold) {
+            if (!takeAdapter(m_poll.mutex(), m_view.dialogParent())) { // handed back at the end of the operation
                 m_state.operationGuard = false;
                 return;
             }
-            hold.keep(); // handed back at the end of the operation
             m_poll.state() = PollIdle;
             m_view.setStatusText(QStringLiteral("Reading gui"));
             config::storeConfiguration(m_view, m_state);
@@ -363,10 +357,8 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
     });
     bool result = true;
     if (!fromProgram) {
-        AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
-        if (!hold)
+        if (!takeAdapter(m_poll.mutex(), m_view.dialogParent())) // handed back at the end of the download
             return false;
-        hold.keep(); // handed back at the end of the download
         m_poll.state() = PollIdle;
         m_poll.changed() = 1;
         // The box goes into its bootloader: the window shows no box from now on (the timer leaves
