@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh
-# The layers below the window reach it only through its seam.
-scripts/include-graph.sh --below-app-check
+# Each folder of src/ includes only the folders below it.
+scripts/include-graph.sh --check
 mkdir -p build
 cmake --preset test
 cmake --build --preset test

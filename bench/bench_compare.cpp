@@ -6,7 +6,7 @@
 #include "app/frmmain.h"
 #include "app/windows.h"
 #include "compare/comparison.h"
-#include "compare/formcompare.h"
+#include "dialogs/formcompare.h"
 #include "ui/dialogs.h"
 
 #include "benchutil.h"

@@ -3,7 +3,7 @@
 
 #include "app/application.h"
 #include "app/frmmain.h"
-#include "config/transfers.h"
+#include "form/transfers.h"
 
 #include <moxtasim.h>
 

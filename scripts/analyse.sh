@@ -48,8 +48,8 @@ trap 'rm -rf "$out"' EXIT
 cmake --preset analyse >"$out/configure.txt" 2>&1 || { cat "$out/configure.txt" >&2; exit 1; }
 # The form headers (ui_*.h) must exist. The autogen step run by itself makes them in seconds; its
 # build target would first build the device library, which the analysis does not need.
-cmake -E cmake_autogen "$build/src/CMakeFiles/configurator_core_autogen.dir/AutogenInfo.json" Debug ||
-  cmake --build "$build" --target configurator_core_autogen
+cmake -E cmake_autogen "$build/src/CMakeFiles/configurator_window_autogen.dir/AutogenInfo.json" Debug ||
+  cmake --build "$build" --target configurator_window_autogen
 
 if [ ${#named[@]} -gt 0 ]; then
   files=("${named[@]}")

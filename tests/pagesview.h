@@ -3,9 +3,9 @@
 // The window seam over the main window's pages alone (or any tree of widgets): no main window, no
 // poll thread, no settings. The calls back up are recorded for the test to look at.
 
-#include "config/windowstate.h"
 #include "ui/formview.h"
 #include "ui/pages.h"
+#include "ui/windowstate.h"
 
 #include <QStringList>
 #include <QTabWidget>

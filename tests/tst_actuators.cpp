@@ -1,8 +1,8 @@
 #include "config/access.h"
-#include "config/channels.h"
-#include "config/transfers.h"
+#include "form/actuators.h"
+#include "form/channelcontrols.h"
+#include "form/transfers.h"
 #include "platform/inifile.h"
-#include "rules/actuators.h"
 
 #include <QAction>
 #include <QCheckBox>

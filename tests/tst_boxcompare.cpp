@@ -3,8 +3,8 @@
 // failures, and a box that silently keeps a parameter against one that takes everything.
 
 #include "app/application.h"
-#include "compare/frmboxdifferences.h"
-#include "config/transfers.h"
+#include "dialogs/frmboxdifferences.h"
+#include "form/transfers.h"
 #include "platform/inifile.h"
 
 #include <QAction>

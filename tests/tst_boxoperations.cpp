@@ -2,15 +2,15 @@
 // Program with their feedback, the error list, the firmware download and the service commands.
 
 #include "app/application.h"
-#include "app/colortime.h"
 #include "app/windows.h"
 #include "config/sessionvalues.h"
-#include "config/transfers.h"
 #include "device/errorlog.h"
 #include "device/moxtalib.h"
 #include "device/pollthread.h"
-#include "device/selectdevice.h"
-#include "platform/documents.h"
+#include "dialogs/colortime.h"
+#include "dialogs/selectdevice.h"
+#include "form/transfers.h"
+#include "ui/documents.h"
 
 #include <QAction>
 #include <QCheckBox>

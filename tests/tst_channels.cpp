@@ -1,6 +1,6 @@
 #include "config/access.h"
-#include "config/channels.h"
-#include "config/transfers.h"
+#include "form/channelcontrols.h"
+#include "form/transfers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 #include "app/application.h"
 #include "app/windows.h"
 #include "compare/comparison.h"
-#include "compare/formcompare.h"
-#include "compare/formcomparedetails.h"
-#include "device/multiparallel.h"
 #include "device/pollthread.h"
-#include "device/selectdevice.h"
 #include "device/unitdatamodule.h"
+#include "dialogs/formcompare.h"
+#include "dialogs/formcomparedetails.h"
+#include "dialogs/selectdevice.h"
+#include "procedures/multiparallel.h"
 #include "ui/pages.h"
 
 #include <QAction>

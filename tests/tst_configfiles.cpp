@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "config/sessionvalues.h"
-#include "config/transfers.h"
 #include "files/filenames.h"
+#include "form/transfers.h"
 
 #include <QAction>
 #include <QComboBox>

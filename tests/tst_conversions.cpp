@@ -1,4 +1,5 @@
 #include "config/conversions.h"
+#include "ui/boxtext.h"
 
 #include <QComboBox>
 #include <QLineEdit>

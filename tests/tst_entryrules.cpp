@@ -3,10 +3,10 @@
 
 #include "config/catalog.h"
 #include "config/conversions.h"
-#include "config/transfers.h"
-#include "config/windowstate.h"
-#include "rules/memorder.h"
-#include "rules/memory.h"
+#include "dialogs/memorder.h"
+#include "dialogs/memory.h"
+#include "form/transfers.h"
+#include "ui/windowstate.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -6,9 +6,9 @@
 
 #include "app/application.h"
 #include "app/windows.h"
-#include "compare/formcompare.h"
 #include "device/pollthread.h"
-#include "device/selectdevice.h"
+#include "dialogs/formcompare.h"
+#include "dialogs/selectdevice.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 
 #include "windowtest.h"
 
-#include "platform/documents.h"
 #include "platform/inifile.h"
+#include "ui/documents.h"
 #include "ui/hints.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "config/access.h"
-#include "config/channels.h"
-#include "config/transfers.h"
+#include "form/channelcontrols.h"
+#include "form/transfers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

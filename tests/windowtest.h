@@ -6,11 +6,11 @@
 
 #include "app/application.h"
 #include "app/frmmain.h"
-#include "config/windowstate.h"
 #include "device/pollthread.h"
 #include "platform/inifile.h"
 #include "platform/intervals.h"
 #include "ui/dialogs.h"
+#include "ui/windowstate.h"
 
 #include <moxtasim.h>
 

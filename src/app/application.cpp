@@ -1,13 +1,13 @@
 #include "app/application.h"
 
-#include "app/colortime.h"
 #include "app/windows.h"
-#include "compare/formcompare.h"
-#include "compare/formcomparedetails.h"
-#include "device/selectdevice.h"
 #include "device/unitdatamodule.h"
-#include "rules/memorder.h"
-#include "rules/memory.h"
+#include "dialogs/colortime.h"
+#include "dialogs/formcompare.h"
+#include "dialogs/formcomparedetails.h"
+#include "dialogs/memorder.h"
+#include "dialogs/memory.h"
+#include "dialogs/selectdevice.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>

@@ -1,29 +1,31 @@
 #include "app/frmmain.h"
 
 #include "app/windows.h"
-#include "compare/formcompare.h"
-#include "compare/frmboxdifferences.h"
-#include "config/channels.h"
-#include "config/transfers.h"
-#include "config/windowstate.h"
-#include "device/boxoperations.h"
-#include "device/livestatus.h"
 #include "device/moxtalib.h"
-#include "device/multiparallel.h"
-#include "device/selectdevice.h"
+#include "dialogs/formcompare.h"
+#include "dialogs/frmboxdifferences.h"
+#include "dialogs/selectdevice.h"
 #include "files/backups.h"
-#include "files/configfiles.h"
+#include "form/actuators.h"
+#include "form/channelcontrols.h"
+#include "form/entryrules.h"
+#include "form/memorypositions.h"
+#include "form/parameterdescriber.h"
+#include "form/transfers.h"
 #include "platform/directories.h"
-#include "platform/documents.h"
 #include "platform/intervals.h"
 #include "platform/startheap.h"
 #include "platform/version.h"
-#include "rules/actuators.h"
-#include "rules/entryrules.h"
-#include "rules/memorypositions.h"
+#include "procedures/boxoperations.h"
+#include "procedures/configfiles.h"
+#include "procedures/livestatus.h"
+#include "procedures/multiparallel.h"
+#include "ui/boxtext.h"
 #include "ui/dialogs.h"
+#include "ui/documents.h"
 #include "ui/events.h"
 #include "ui/pages.h"
+#include "ui/windowstate.h"
 
 #include "ui_frmMain.h"
 
@@ -282,7 +284,8 @@ void TfrmMain::showDifferences(const device::BoxDifferences& found)
     if (m_closed)
         return;
     // Made for each showing: the groups and units follow the mode and unit in force.
-    TfrmBoxDifferences window(*this, *m_state, this);
+    const compare::ParameterDescriber describer(*this, *m_state);
+    TfrmBoxDifferences window(describer, this);
     TfrmBoxDifferences::Setup setup;
     setup.title = found.verify ? QStringLiteral("Verify after programming") : QStringLiteral("Compare with box");
     setup.boxText = found.boxText;

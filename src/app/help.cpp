@@ -2,9 +2,9 @@
 
 #include "app/frmmain.h"
 
-#include "config/windowstate.h"
-#include "platform/documents.h"
 #include "ui/dialogs.h"
+#include "ui/documents.h"
+#include "ui/windowstate.h"
 
 #include <QFileInfo>
 #include <QPointer>

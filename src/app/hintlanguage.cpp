@@ -2,10 +2,10 @@
 
 #include "app/frmmain.h"
 
-#include "config/channels.h"
-#include "config/windowstate.h"
+#include "form/channelcontrols.h"
 #include "platform/inifile.h"
 #include "ui/hints.h"
+#include "ui/windowstate.h"
 
 #include <QAction>
 #include <QActionGroup>

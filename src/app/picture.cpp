@@ -2,12 +2,12 @@
 
 #include "app/frmmain.h"
 
-#include "config/windowstate.h"
-#include "device/livestatus.h"
-#include "files/configfiles.h"
-#include "platform/jpegfile.h"
+#include "procedures/configfiles.h"
+#include "procedures/livestatus.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/jpegfile.h"
+#include "ui/windowstate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,14 +3,14 @@
 
 #include "app/frmmain.h"
 
-#include "app/colortime.h"
 #include "app/windows.h"
-#include "config/channels.h"
-#include "config/transfers.h"
-#include "config/windowstate.h"
-#include "device/livestatus.h"
+#include "dialogs/colortime.h"
+#include "form/channelcontrols.h"
+#include "form/transfers.h"
+#include "procedures/livestatus.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/windowstate.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,12 +4,12 @@
 #include "app/frmmain.h"
 
 #include "config/catalog.h"
-#include "config/channels.h"
-#include "config/windowstate.h"
 #include "device/moxtalib.h"
-#include "rules/actuators.h"
-#include "rules/auxmassage.h"
+#include "form/actuators.h"
+#include "form/auxmassage.h"
+#include "form/channelcontrols.h"
 #include "ui/dialogs.h"
+#include "ui/windowstate.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -9,8 +9,6 @@
 #include <array>
 #include <cstdint>
 
-class QComboBox;
-
 namespace rules {
 
 inline constexpr uint16_t kNoPosition = 32769; // "Not set" / "Exclude"
@@ -62,10 +60,6 @@ PositionText positionText(uint16_t value, const PositionUnit& unit);
 // else 32769.
 uint16_t positionValue(const QString& text, const QString& item1, const QString& item2, const PositionUnit& unit);
 
-void showPosition(QComboBox* box, uint16_t value, const PositionUnit& unit);
-// The position a box holds: the one it was shown with while the user has not edited it, else its
-// text as a position.
-uint16_t storePosition(const QComboBox* box, const PositionUnit& unit);
 // A typed number that is a position as it stands (not moved into the range of positions).
 bool isPositionAsTyped(const QString& text, const PositionUnit& unit);
 
