@@ -96,21 +96,26 @@ class TestShell : public QObject
     Q_OBJECT
 
 private slots:
-    // The table binds its 128 keys to 334 controls of the window; the form's own hints are what
-    // the English section we ship says.
+    // The hint table and the parameters' records bind 128 keys to 334 controls of the window; the
+    // form's own hints are what the English section we ship says.
     void shippedHintsMatchTheForm()
     {
+        const std::vector<ui::HintEntry> bindings = ui::hintBindings();
         int controls = 0;
-        for (const ui::HintEntry& entry : ui::kHintTable)
+        QSet<QString> keys;
+        for (const ui::HintEntry& entry : bindings) {
+            keys.insert(QString::fromLatin1(entry.key));
             for (const ui::HintTarget& target : entry.targets)
                 controls += target.name ? std::max(1, target.count) : 0;
+        }
+        QCOMPARE(keys.size(), 128);
         QCOMPARE(controls, 334);
 
         WindowTest t;
         auto w = t.start({"COMBINED"});
         QStringList before;
         QList<QWidget*> all;
-        for (const ui::HintEntry& entry : ui::kHintTable)
+        for (const ui::HintEntry& entry : bindings)
             for (const ui::HintTarget& target : entry.targets)
                 for (int i = 0; target.name && i < std::max(1, target.count); ++i)
                     all << w->control(ui::resolvePattern(QString::fromLatin1(target.name), i));
@@ -128,7 +133,7 @@ private slots:
             QCOMPARE(all[i]->toolTip(), before[i]);
         QVERIFY(t.script.problems().isEmpty());
         // Every key has its text in both languages.
-        for (const ui::HintEntry& entry : ui::kHintTable)
+        for (const ui::HintEntry& entry : bindings)
             for (const char* language : {"English", "Deutsch"})
                 QVERIFY2(!platform::readIniText(language, entry.key, QString(), shipped).isEmpty(), entry.key);
     }

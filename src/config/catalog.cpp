@@ -1,5 +1,10 @@
 #include "config/catalog.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 namespace config {
 
 namespace {
@@ -9,204 +14,301 @@ using U = Unit;
 using W = When;
 using C = Composite;
 
+using F = EntryFilter;
+using X = ExitRule;
+
 constexpr const char* D = "Default";
+
+// A value box: its entry filter, and the rule run when it is left with the unit its limits are in.
+constexpr Entry box(EntryFilter filter, ExitRule exit = ExitRule::None, Unit limitsUnit = Unit::None)
+{
+    return Entry{.box = true, .onChange = filter, .onExit = exit, .limitsUnit = limitsUnit};
+}
+// At most `digits` digits in a row and `decimals` after the separator.
+constexpr Entry digits(int digits, int decimals, ExitRule exit, Unit limitsUnit)
+{
+    Entry e = box(EntryFilter::Digits, exit, limitsUnit);
+    e.digits = digits;
+    e.decimals = decimals;
+    return e;
+}
+// The numeric filter also runs when an item of the list is chosen.
+constexpr Entry onClick(Entry e)
+{
+    e.numericOnClick = true;
+    return e;
+}
+// A change restores the normal window colour first and leaves "Default" alone.
+constexpr Entry colourFirst(Entry e)
+{
+    e.colourFirst = true;
+    return e;
+}
 
 // Per reference: read for all four rows, written for each row whose actuator list is enabled.
 constexpr Row kReference[] = {
-    {"auto_init_plug", "cmbInitPlug#", K::Composite, U::None, kDefaultMarker, D, 0, W::Always, W::VariousInitLock, C::InitPlug},
-    {"stroke_max", "cmbStroke#", K::Scaled, U::Length, kDefaultMarker, D, 65535},
-    {"stroke_min", "cmbLower#", K::Scaled, U::Length, 0, D, 0},
-    {"speed_up", "cmbSpeed#", K::Scaled, U::Speed, kDefaultMarker, D, 65535},
-    {"speed_dw", "cmbSpeedDown#", K::Scaled, U::Speed, kDefaultMarker, D, 65535},
-    {"ac_disabled", "cmbAcEnable#", K::Composite, U::None, kDefaultMarker, D, 0, W::GroupBox9, W::SlsTabGroupBox9, C::AcEnable},
-    {"ac_limit_up", "cmbActUp#", K::Scaled, U::Count, 255, D, 255, W::GroupBox9, W::SlsTabGroupBox9},
-    {"ac_limit_dw", "cmbActDw#", K::Scaled, U::Count, 255, D, 255, W::GroupBox9, W::SlsTabGroupBox9},
-    {"sls_up", "cbxIgnUp#", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::Always, W::SlsTab},
-    {"sls_dw", "cbxIgnDw#", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::Always, W::SlsTab},
-    {"sls_accelerate", "", K::Composite, U::None, kDefaultMarker, D, 0, W::Always, W::SlsTab, C::SlsAccelerate},
-    {"return_sls_up", "cmbSlsRetUp#", K::Scaled, U::Length, kDefaultMarker, D, 65535, W::Always, W::SlsTab},
-    {"return_sls_dw", "cmbSlsRetDw#", K::Scaled, U::Length, kDefaultMarker, D, 65535, W::Always, W::SlsTab},
-    {"return_eop_up", "cmbEopRetUp#", K::Scaled, U::Length, kDefaultMarker, D, 65535, W::EopReturn, W::SlsTabEopReturn},
-    {"return_eop_dw", "cmbEopRetDw#", K::Scaled, U::Length, kDefaultMarker, D, 65535, W::EopReturn, W::SlsTabEopReturn},
-    {"safety_stroke_max", "cmbSafeStrokeMax#", K::Scaled, U::Length, kDefaultMarker, D, 65535, W::Always, W::StopMaxTab},
-    {"safety_stroke_min", "cmbSafeStrokeMin#", K::Scaled, U::Length, kDefaultMarker, D, 65535, W::Always, W::StopMinTab},
-    {"safety_speed_up", "cmbSafeSpeedUp#", K::Scaled, U::Speed, kDefaultMarker, D, 65535, W::Always, W::StopMaxTab},
-    {"safety_speed_dw", "cmbSafeSpeedDw#", K::Scaled, U::Speed, kDefaultMarker, D, 65535, W::Always, W::StopMinTab},
-    {"safety_stop_max_up", "cbxSafeMaxUp#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMaxTab},
-    {"safety_stop_max_dw", "cbxSafeMaxDw#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMaxTab},
-    {"safety_stop_min_up", "cbxSafeMinUp#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMinTab},
-    {"safety_stop_min_dw", "cbxSafeMinDw#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMinTab},
-    {"safety_speed_max_up", "cbxSafeSpeedMaxUp#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMaxTab},
-    {"safety_speed_max_dw", "cbxSafeSpeedMaxDw#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMaxTab},
-    {"safety_speed_min_up", "cbxSafeSpeedMinUp#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMinTab},
-    {"safety_speed_min_dw", "cbxSafeSpeedMinDw#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMinTab},
-    {"safety_lock_max", "cbxUnlockMax#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMaxTab},
-    {"safety_lock_min", "cbxUnlockMin#", K::Flag, U::None, kDefaultMarker, D, 0, W::Always, W::StopMinTab},
-    {"no_impulse_key", "cbxImpUp#", K::Composite, U::None, kDefaultMarker, D, 0, W::Always, W::VariousImpulse, C::ImpulseKeys},
+    {.name = "auto_init_plug", .control = "cmbInitPlug#", .kind = K::Composite, .fallback = 0,
+     .write = W::VariousInitLock, .composite = C::InitPlug, .hint = "ServiceToolReq"},
+    {.name = "stroke_max", .control = "cmbStroke#", .kind = K::Scaled, .unit = U::Length, .fallback = 65535,
+     .entry = digits(4, 1, X::Limits, U::Length), .hint = "Stroke"},
+    {.name = "stroke_min", .control = "cmbLower#", .kind = K::Scaled, .unit = U::Length, .marker = 0, .fallback = 0,
+     .entry = onClick(digits(4, 1, X::Limits, U::Length)), .hint = "Lower"},
+    {.name = "speed_up", .control = "cmbSpeed#", .kind = K::Scaled, .unit = U::Speed, .fallback = 65535,
+     .entry = colourFirst(onClick(digits(3, 2, X::Speed, U::Speed))), .hint = "Speed"},
+    {.name = "speed_dw", .control = "cmbSpeedDown#", .kind = K::Scaled, .unit = U::Speed, .fallback = 65535,
+     .entry = colourFirst(onClick(digits(3, 2, X::Speed, U::Speed))), .hint = "SpeedDown"},
+    {.name = "ac_disabled", .control = "cmbAcEnable#", .kind = K::Composite, .fallback = 0, .read = W::GroupBox9,
+     .write = W::SlsTabGroupBox9, .composite = C::AcEnable, .hint = "AcEnable"},
+    {.name = "ac_limit_up", .control = "cmbActUp#", .kind = K::Scaled, .unit = U::Count, .marker = 255, .fallback = 255,
+     .read = W::GroupBox9, .write = W::SlsTabGroupBox9, .entry = box(F::Numeric), .hint = "ActUp"},
+    {.name = "ac_limit_dw", .control = "cmbActDw#", .kind = K::Scaled, .unit = U::Count, .marker = 255, .fallback = 255,
+     .read = W::GroupBox9, .write = W::SlsTabGroupBox9, .entry = box(F::Numeric), .hint = "ActDw"},
+    {.name = "sls_up", .control = "cbxIgnUp#", .kind = K::InvertedFlag, .fallback = 0, .write = W::SlsTab,
+     .hint = "IgnUp"},
+    {.name = "sls_dw", .control = "cbxIgnDw#", .kind = K::InvertedFlag, .fallback = 0, .write = W::SlsTab,
+     .hint = "IgnDw"},
+    {.name = "sls_accelerate", .control = "", .kind = K::Composite, .fallback = 0, .write = W::SlsTab,
+     .composite = C::SlsAccelerate},
+    {.name = "return_sls_up", .control = "cmbSlsRetUp#", .kind = K::Scaled, .unit = U::Length, .fallback = 65535,
+     .write = W::SlsTab, .entry = box(F::Numeric, X::Limits, U::Length), .hint = "SlsRetUp"},
+    {.name = "return_sls_dw", .control = "cmbSlsRetDw#", .kind = K::Scaled, .unit = U::Length, .fallback = 65535,
+     .write = W::SlsTab, .entry = box(F::Numeric, X::Limits, U::Length), .hint = "SlsRetDw"},
+    {.name = "return_eop_up", .control = "cmbEopRetUp#", .kind = K::Scaled, .unit = U::Length, .fallback = 65535,
+     .read = W::EopReturn, .write = W::SlsTabEopReturn, .entry = box(F::Numeric, X::Limits, U::Length),
+     .hint = "EopRetUp"},
+    {.name = "return_eop_dw", .control = "cmbEopRetDw#", .kind = K::Scaled, .unit = U::Length, .fallback = 65535,
+     .read = W::EopReturn, .write = W::SlsTabEopReturn, .entry = box(F::Numeric, X::Limits, U::Length),
+     .hint = "EopRetDw"},
+    {.name = "safety_stroke_max", .control = "cmbSafeStrokeMax#", .kind = K::Scaled, .unit = U::Length,
+     .fallback = 65535, .write = W::StopMaxTab, .entry = box(F::Numeric, X::Limits, U::Length), .hint = "SafeStrokeMax"},
+    {.name = "safety_stroke_min", .control = "cmbSafeStrokeMin#", .kind = K::Scaled, .unit = U::Length,
+     .fallback = 65535, .write = W::StopMinTab, .entry = box(F::Numeric, X::Limits, U::Length), .hint = "SafeStrokeMin"},
+    {.name = "safety_speed_up", .control = "cmbSafeSpeedUp#", .kind = K::Scaled, .unit = U::Speed, .fallback = 65535,
+     .write = W::StopMaxTab, .entry = box(F::Numeric, X::Limits, U::Length), .hint = "SafeSpeedUp"},
+    {.name = "safety_speed_dw", .control = "cmbSafeSpeedDw#", .kind = K::Scaled, .unit = U::Speed, .fallback = 65535,
+     .write = W::StopMinTab, .entry = box(F::Numeric, X::Limits, U::Length), .hint = "SafeSpeedDw"},
+    {.name = "safety_stop_max_up", .control = "cbxSafeMaxUp#", .kind = K::Flag, .fallback = 0, .write = W::StopMaxTab,
+     .hint = "SafeMaxUp"},
+    {.name = "safety_stop_max_dw", .control = "cbxSafeMaxDw#", .kind = K::Flag, .fallback = 0, .write = W::StopMaxTab,
+     .hint = "SafeMaxDw"},
+    {.name = "safety_stop_min_up", .control = "cbxSafeMinUp#", .kind = K::Flag, .fallback = 0, .write = W::StopMinTab,
+     .hint = "SafeMinUp"},
+    {.name = "safety_stop_min_dw", .control = "cbxSafeMinDw#", .kind = K::Flag, .fallback = 0, .write = W::StopMinTab,
+     .hint = "SafeMinDw"},
+    {.name = "safety_speed_max_up", .control = "cbxSafeSpeedMaxUp#", .kind = K::Flag, .fallback = 0,
+     .write = W::StopMaxTab, .hint = "SafeSpeedMaxUp"},
+    {.name = "safety_speed_max_dw", .control = "cbxSafeSpeedMaxDw#", .kind = K::Flag, .fallback = 0,
+     .write = W::StopMaxTab, .hint = "SafeSpeedMaxDw"},
+    {.name = "safety_speed_min_up", .control = "cbxSafeSpeedMinUp#", .kind = K::Flag, .fallback = 0,
+     .write = W::StopMinTab, .hint = "SafeSpeedMinUp"},
+    {.name = "safety_speed_min_dw", .control = "cbxSafeSpeedMinDw#", .kind = K::Flag, .fallback = 0,
+     .write = W::StopMinTab, .hint = "SafeSpeedMinDw"},
+    {.name = "safety_lock_max", .control = "cbxUnlockMax#", .kind = K::Flag, .fallback = 0, .write = W::StopMaxTab,
+     .hint = "SafeUnlockMax"},
+    {.name = "safety_lock_min", .control = "cbxUnlockMin#", .kind = K::Flag, .fallback = 0, .write = W::StopMinTab,
+     .hint = "SafeUnlockMin"},
+    {.name = "no_impulse_key", .control = "cbxImpUp#", .kind = K::Composite, .fallback = 0, .write = W::VariousImpulse,
+     .composite = C::ImpulseKeys},
 };
 
 // The RQ9 tab: row 1 the backrest (ref1_), row 2 the legrest (ref2_).
 constexpr Row kRq9[] = {
-    {"ref1_stroke_max", "cmbRq9BMax", K::Angle, U::None, kDefaultMarker, "68", 819},
-    {"ref1_stroke_min", "cmbRq9BMin", K::Angle, U::None, kDefaultMarker, "0", 65535},
-    {"ref1_speed_up", "cmbRq9BSpeedUp", K::Scaled, U::SpeedLengthPrecision, kDefaultMarker, D, 65535},
-    {"ref1_speed_dw", "cmbRq9BSpeedDw", K::Scaled, U::SpeedLengthPrecision, kDefaultMarker, D, 65535},
-    {"ref2_stroke_max", "cmbRq9LMax", K::Angle, U::None, kDefaultMarker, "45", 548},
-    {"ref2_stroke_min", "cmbRq9LMin", K::Angle, U::None, kDefaultMarker, "0", 65535},
-    {"ref2_speed_up", "cmbRq9LSpeedUp", K::Scaled, U::SpeedLengthPrecision, kDefaultMarker, D, 65535},
-    {"ref2_speed_dw", "cmbRq9LSpeedDw", K::Scaled, U::SpeedLengthPrecision, kDefaultMarker, D, 65535},
-    {"dcout1_timeout", "cmbRq9UblTO", K::Scaled, U::Minutes, 4095, D, 4095},
+    {.name = "ref1_stroke_max", .control = "cmbRq9BMax", .kind = K::Angle, .defaultText = "68", .fallback = 819,
+     .entry = onClick(box(F::None, X::Angle)), .hint = "Rq9BackMax"},
+    {.name = "ref1_stroke_min", .control = "cmbRq9BMin", .kind = K::Angle, .defaultText = "0", .fallback = 65535,
+     .entry = onClick(box(F::None, X::Angle)), .hint = "Rq9BackMin"},
+    {.name = "ref1_speed_up", .control = "cmbRq9BSpeedUp", .kind = K::Scaled, .unit = U::SpeedLengthPrecision,
+     .fallback = 65535, .entry = onClick(box(F::None, X::Limits, U::Speed)), .hint = "Rq9BackSpeedUp"},
+    {.name = "ref1_speed_dw", .control = "cmbRq9BSpeedDw", .kind = K::Scaled, .unit = U::SpeedLengthPrecision,
+     .fallback = 65535, .entry = onClick(box(F::None, X::Limits, U::Speed)), .hint = "Rq9BackSpeedDown"},
+    {.name = "ref2_stroke_max", .control = "cmbRq9LMax", .kind = K::Angle, .defaultText = "45", .fallback = 548,
+     .entry = onClick(box(F::None, X::Angle)), .hint = "Rq9LegMax"},
+    {.name = "ref2_stroke_min", .control = "cmbRq9LMin", .kind = K::Angle, .defaultText = "0", .fallback = 65535,
+     .entry = onClick(box(F::None, X::Angle)), .hint = "Rq9LegMin"},
+    {.name = "ref2_speed_up", .control = "cmbRq9LSpeedUp", .kind = K::Scaled, .unit = U::SpeedLengthPrecision,
+     .fallback = 65535, .entry = onClick(box(F::None, X::Limits, U::Speed)), .hint = "Rq9LegSpeedUp"},
+    {.name = "ref2_speed_dw", .control = "cmbRq9LSpeedDw", .kind = K::Scaled, .unit = U::SpeedLengthPrecision,
+     .fallback = 65535, .entry = onClick(box(F::None, X::Limits, U::Speed)), .hint = "Rq9LegSpeedDown"},
+    {.name = "dcout1_timeout", .control = "cmbRq9UblTO", .kind = K::Scaled, .unit = U::Minutes, .marker = 4095,
+     .fallback = 4095, .entry = onClick(box(F::None, X::AuxTimeout, U::Minutes)), .hint = "Rq9UblTimeout"},
 };
 
 // The MZ40 tab; the last two on the advanced Various tab.
 constexpr Row kMz40[] = {
-    {"power_led", "cmbPowerLED", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40, W::Mz40},
-    {"pairing_blink", "cmbPairingBlink", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40, W::Mz40},
-    {"impulse_toggle_disabled", "cmbImpulseToggle", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40, W::Mz40},
-    {"impulse_toggle_state", "cmbImpulseToggleState", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40, W::Mz40},
-    {"under_bed_light", "cmbUblToggle", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40, W::Mz40},
-    {"pwm_duty", "cmbPwmDuty", K::Composite, U::None, kDefaultMarker, D, 90, W::Mz40Standard, W::Mz40Standard, C::PwmDuty},
-    {"dcout1_timeout_enlarged", "ComboBoxUblTimeout", K::Composite, U::None, kDefaultMarker, D, 0, W::Mz40Advanced,
-     W::Mz40Advanced, C::UblTimeoutEnlarged},
-    {"snore_speed", "cmbSnoreSpeed", K::Scaled, U::Speed, kDefaultMarker, D, 65535, W::Mz40Advanced, W::Mz40Advanced},
-    {"snore_time", "cmbSnoreTime", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40Advanced, W::Mz40Advanced},
-    {"snore_memory", "cmbSnoreMemory", K::Composite, U::None, kDefaultMarker, D, 0, W::Mz40Advanced, W::Mz40Advanced,
-     C::SnoreMemory},
-    {"chirps_disabled", "cmbChirps", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40Advanced, W::Mz40Advanced},
-    {"ref_always_parallel", "", K::Composite, U::None, kDefaultMarker, D, 0, W::Mz40Advanced, W::Mz40Advanced,
-     C::RefAlwaysParallel},
-    {"reset_only_parallel", "ComboBoxResetOnlyParallel", K::ItemIndex, U::None, kDefaultMarker, D, 0, W::Mz40Advanced,
-     W::Mz40Advanced},
+    {.name = "power_led", .control = "cmbPowerLED", .kind = K::ItemIndex, .fallback = 0, .read = W::Mz40,
+     .write = W::Mz40},
+    {.name = "pairing_blink", .control = "cmbPairingBlink", .kind = K::ItemIndex, .fallback = 0, .read = W::Mz40,
+     .write = W::Mz40},
+    {.name = "impulse_toggle_disabled", .control = "cmbImpulseToggle", .kind = K::ItemIndex, .fallback = 0,
+     .read = W::Mz40, .write = W::Mz40},
+    {.name = "impulse_toggle_state", .control = "cmbImpulseToggleState", .kind = K::ItemIndex, .fallback = 0,
+     .read = W::Mz40, .write = W::Mz40},
+    {.name = "under_bed_light", .control = "cmbUblToggle", .kind = K::ItemIndex, .fallback = 0, .read = W::Mz40,
+     .write = W::Mz40},
+    {.name = "pwm_duty", .control = "cmbPwmDuty", .kind = K::Composite, .fallback = 90, .read = W::Mz40Standard,
+     .write = W::Mz40Standard, .composite = C::PwmDuty},
+    {.name = "dcout1_timeout_enlarged", .control = "ComboBoxUblTimeout", .kind = K::Composite, .fallback = 0,
+     .read = W::Mz40Advanced, .write = W::Mz40Advanced, .composite = C::UblTimeoutEnlarged,
+     .entry = box(F::WholeNumber, X::Limits)},
+    {.name = "snore_speed", .control = "cmbSnoreSpeed", .kind = K::Scaled, .unit = U::Speed, .fallback = 65535,
+     .read = W::Mz40Advanced, .write = W::Mz40Advanced},
+    {.name = "snore_time", .control = "cmbSnoreTime", .kind = K::ItemIndex, .fallback = 0, .read = W::Mz40Advanced,
+     .write = W::Mz40Advanced},
+    {.name = "snore_memory", .control = "cmbSnoreMemory", .kind = K::Composite, .fallback = 0, .read = W::Mz40Advanced,
+     .write = W::Mz40Advanced, .composite = C::SnoreMemory},
+    {.name = "chirps_disabled", .control = "cmbChirps", .kind = K::ItemIndex, .fallback = 0, .read = W::Mz40Advanced,
+     .write = W::Mz40Advanced},
+    {.name = "ref_always_parallel", .control = "", .kind = K::Composite, .fallback = 0, .read = W::Mz40Advanced,
+     .write = W::Mz40Advanced, .composite = C::RefAlwaysParallel},
+    {.name = "reset_only_parallel", .control = "ComboBoxResetOnlyParallel", .kind = K::ItemIndex, .fallback = 0,
+     .read = W::Mz40Advanced, .write = W::Mz40Advanced},
 };
 
 // The massage groups: read while the Aux/Massage tab is shown, written while gbMassageModes is.
 constexpr Row kMassage[] = {
-    {"massage_mode_hard_wave", "cbxHardWave", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_mode_soft_wave", "cbxSoftWave", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_mode_hard_puls", "cbxHardPulse", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_mode_soft_puls", "cbxSoftPulse", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_mode_constant", "cbxCont", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_mode_next_restore", "cbxMasNextIsWave", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_volt_min", "cmbMasIntLow", K::Scaled, U::Volt, 255, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_volt_max", "cmbMasIntHi", K::Scaled, U::Volt, 255, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_volt_step", "cmbMasIntStep", K::Scaled, U::Volt, 255, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_volt_low", "cmbMasWaveMin", K::Scaled, U::Volt, 255, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_vol_stop_up", "cbxMasIntCirUp", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_vol_stop_dw", "cbxMasIntCirDw", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_no_vol_off_dw", "cbxMasIntStop", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_period_max", "cmbMasCycleHi", K::Scaled, U::Period, 15, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_period_min", "cmbMasCycleLow", K::Scaled, U::Period, 15, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_period_step", "cmbMasCycleStep", K::Scaled, U::Period, 15, D, 65535, W::AuxTab, W::MassageModes},
-    {"massage_per_stop_up", "cbxMasCycleCirUp", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_per_stop_dw", "cbxMasCycleCirDw", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxTab, W::MassageModes},
-    {"massage_timeout", "cmbMasTO", K::Scaled, U::Minutes, 4095, D, 65535, W::AuxTab, W::MassageModes},
+    {.name = "massage_mode_hard_wave", .control = "cbxHardWave", .kind = K::Flag, .fallback = 0, .read = W::AuxTab,
+     .write = W::MassageModes, .hint = "HardWave"},
+    {.name = "massage_mode_soft_wave", .control = "cbxSoftWave", .kind = K::Flag, .fallback = 0, .read = W::AuxTab,
+     .write = W::MassageModes, .hint = "SoftWave"},
+    {.name = "massage_mode_hard_puls", .control = "cbxHardPulse", .kind = K::Flag, .fallback = 0, .read = W::AuxTab,
+     .write = W::MassageModes, .hint = "HardPulse"},
+    {.name = "massage_mode_soft_puls", .control = "cbxSoftPulse", .kind = K::Flag, .fallback = 0, .read = W::AuxTab,
+     .write = W::MassageModes, .hint = "SoftPulse"},
+    {.name = "massage_mode_constant", .control = "cbxCont", .kind = K::Flag, .fallback = 0, .read = W::AuxTab,
+     .write = W::MassageModes, .hint = "Constant"},
+    {.name = "massage_mode_next_restore", .control = "cbxMasNextIsWave", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxTab, .write = W::MassageModes, .hint = "NextIsWave"},
+    {.name = "massage_volt_min", .control = "cmbMasIntLow", .kind = K::Scaled, .unit = U::Volt, .marker = 255,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Intensity, U::Volt),
+     .hint = "MasIntLow"},
+    {.name = "massage_volt_max", .control = "cmbMasIntHi", .kind = K::Scaled, .unit = U::Volt, .marker = 255,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Intensity, U::Volt),
+     .hint = "MasIntHi"},
+    {.name = "massage_volt_step", .control = "cmbMasIntStep", .kind = K::Scaled, .unit = U::Volt, .marker = 255,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Intensity, U::Volt),
+     .hint = "MasIntStep"},
+    {.name = "massage_volt_low", .control = "cmbMasWaveMin", .kind = K::Scaled, .unit = U::Volt, .marker = 255,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Intensity, U::Volt),
+     .hint = "MasWaveMin"},
+    {.name = "massage_vol_stop_up", .control = "cbxMasIntCirUp", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxTab, .write = W::MassageModes, .hint = "MasIntCirUp"},
+    {.name = "massage_vol_stop_dw", .control = "cbxMasIntCirDw", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxTab, .write = W::MassageModes, .hint = "MasIntCirDw"},
+    {.name = "massage_no_vol_off_dw", .control = "cbxMasIntStop", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxTab, .write = W::MassageModes, .hint = "MasIntStop"},
+    {.name = "massage_period_max", .control = "cmbMasCycleHi", .kind = K::Scaled, .unit = U::Period, .marker = 15,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Cycle, U::Period),
+     .hint = "MasCycleHi"},
+    {.name = "massage_period_min", .control = "cmbMasCycleLow", .kind = K::Scaled, .unit = U::Period, .marker = 15,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Cycle, U::Period),
+     .hint = "MasCycleLow"},
+    {.name = "massage_period_step", .control = "cmbMasCycleStep", .kind = K::Scaled, .unit = U::Period, .marker = 15,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Cycle, U::Period),
+     .hint = "MasCycleStep"},
+    {.name = "massage_per_stop_up", .control = "cbxMasCycleCirUp", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxTab, .write = W::MassageModes, .hint = "MasCycleCirUp"},
+    {.name = "massage_per_stop_dw", .control = "cbxMasCycleCirDw", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxTab, .write = W::MassageModes, .hint = "MasCycleCirDw"},
+    {.name = "massage_timeout", .control = "cmbMasTO", .kind = K::Scaled, .unit = U::Minutes, .marker = 4095,
+     .fallback = 65535, .read = W::AuxTab, .write = W::MassageModes, .entry = digits(3, 1, X::Cycle, U::Period),
+     .hint = "MasTO"},
 };
 
 // One aux output N, read and written while gbAuxOutputs is shown.
 constexpr Row kAux[] = {
-    {"dcout#_timeout", "cmbAuxTO#", K::Scaled, U::Minutes, 4095, "Off", 4095, W::AuxOutputs, W::AuxOutputs},
-    {"dcout#_type", "cmbAuxType#", K::Composite, U::None, kDefaultMarker, D, 0, W::AuxOutputs, W::AuxOutputs, C::AuxType},
-    {"dcout#_voltmax", "cmbAuxMax#", K::Scaled, U::AuxLevel, 255, D, 65535, W::AuxOutputs, W::AuxOutputs},
-    {"dcout#_voltmin", "cmbAuxMin#", K::Scaled, U::AuxLevel, 255, D, 65535, W::AuxOutputs, W::AuxOutputs, C::AuxVoltMin},
-    {"dcout#_step", "cmbAuxStep#", K::Scaled, U::AuxLevel, 255, D, 65535, W::AuxOutputs, W::AuxOutputs},
-    {"dcout#_vol_stop_up", "cbxAuxCirUp#", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxOutputs, W::AuxOutputs},
-    {"dcout#_vol_stop_dw", "cbxAuxCirDw#", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::AuxOutputs, W::AuxOutputs},
-    {"dcout#_vol_off_dw", "cbxAuxCirStop#", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxOutputs, W::AuxOutputs},
+    {.name = "dcout#_timeout", .control = "cmbAuxTO#", .kind = K::Scaled, .unit = U::Minutes, .marker = 4095,
+     .defaultText = "Off", .fallback = 4095, .read = W::AuxOutputs, .write = W::AuxOutputs,
+     .entry = digits(2, 2, X::AuxTimeout, U::Minutes), .hint = "AuxTO"},
+    {.name = "dcout#_type", .control = "cmbAuxType#", .kind = K::Composite, .fallback = 0, .read = W::AuxOutputs,
+     .write = W::AuxOutputs, .composite = C::AuxType, .hint = "AuxType"},
+    {.name = "dcout#_voltmax", .control = "cmbAuxMax#", .kind = K::Scaled, .unit = U::AuxLevel, .marker = 255,
+     .fallback = 65535, .read = W::AuxOutputs, .write = W::AuxOutputs, .entry = digits(3, 1, X::AuxRange, U::AuxLevel),
+     .hint = "AuxMax"},
+    {.name = "dcout#_voltmin", .control = "cmbAuxMin#", .kind = K::Scaled, .unit = U::AuxLevel, .marker = 255,
+     .fallback = 65535, .read = W::AuxOutputs, .write = W::AuxOutputs, .composite = C::AuxVoltMin,
+     .entry = digits(3, 1, X::AuxRange, U::AuxLevel), .hint = "AuxMin"},
+    {.name = "dcout#_step", .control = "cmbAuxStep#", .kind = K::Scaled, .unit = U::AuxLevel, .marker = 255,
+     .fallback = 65535, .read = W::AuxOutputs, .write = W::AuxOutputs, .entry = digits(3, 1, X::AuxRange, U::AuxLevel),
+     .hint = "AuxStep"},
+    {.name = "dcout#_vol_stop_up", .control = "cbxAuxCirUp#", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxOutputs, .write = W::AuxOutputs, .hint = "AuxCirUp"},
+    {.name = "dcout#_vol_stop_dw", .control = "cbxAuxCirDw#", .kind = K::InvertedFlag, .fallback = 0,
+     .read = W::AuxOutputs, .write = W::AuxOutputs, .hint = "AuxCirDw"},
+    {.name = "dcout#_vol_off_dw", .control = "cbxAuxCirStop#", .kind = K::Flag, .fallback = 0, .read = W::AuxOutputs,
+     .write = W::AuxOutputs, .hint = "AuxCirStop"},
 };
 
 // The aux outputs as a whole.
 constexpr Row kAuxCommon[] = {
-    {"extern_ubl", "cbxExternUBL", K::Flag, U::None, kDefaultMarker, D, 0, W::AuxOutputs, W::AuxOutputs},
+    {.name = "extern_ubl", .control = "cbxExternUBL", .kind = K::Flag, .fallback = 0, .read = W::AuxOutputs,
+     .write = W::AuxOutputs, .hint = "ExternUBL"},
 };
 
 // The Various and Custom tabs.
 constexpr Row kVarious[] = {
-    {"forced_init_time", "cmbForced", K::TruncatedScaled, U::ForcedSeconds, kDefaultMarker, D, 65535, W::VariousTab,
-     W::VariousForcedInit},
-    {"default_power", "cmbPowerSetting", K::Composite, U::None, kDefaultMarker, D, 0, W::VariousTab, W::VariousPowerSettings,
-     C::PowerSetting},
-    {"goto_standby", "cbxDisableZero", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::VariousTab, W::ZeroPower},
-    {"plug_type", "cmbPlugUse", K::Composite, U::None, kDefaultMarker, D, 0, W::VariousTab, W::VariousPlugUsage, C::PlugType},
-    {"impulse_stop_same", "rbImpStopAll", K::Composite, U::None, kDefaultMarker, D, 0, W::VariousTab, W::VariousImpulse,
-     C::ImpulseStopSame},
-    {"custom1", "cmbPar1", K::Scaled, U::Custom, 0, D, 0, W::VariousTab, W::CustomTab},
-    {"custom2", "cmbPar2", K::Scaled, U::Custom, 0, D, 0, W::VariousTab, W::CustomTab},
-    {"custom3", "cmbPar3", K::Scaled, U::Custom, 0, D, 0, W::VariousTab, W::CustomTab},
-    {"custom4", "cmbPar4", K::Scaled, U::Custom, 0, D, 0, W::VariousTab, W::CustomTab},
+    {.name = "forced_init_time", .control = "cmbForced", .kind = K::TruncatedScaled, .unit = U::ForcedSeconds,
+     .fallback = 65535, .read = W::VariousTab, .write = W::VariousForcedInit, .entry = digits(2, 0, X::Limits, U::None),
+     .hint = "Forced"},
+    {.name = "default_power", .control = "cmbPowerSetting", .kind = K::Composite, .fallback = 0, .read = W::VariousTab,
+     .write = W::VariousPowerSettings, .composite = C::PowerSetting, .entry = box(F::None), .hint = "PowerSetting"},
+    {.name = "goto_standby", .control = "cbxDisableZero", .kind = K::InvertedFlag, .fallback = 0, .read = W::VariousTab,
+     .write = W::ZeroPower, .hint = "DisableZeroPower"},
+    {.name = "plug_type", .control = "cmbPlugUse", .kind = K::Composite, .fallback = 0, .read = W::VariousTab,
+     .write = W::VariousPlugUsage, .composite = C::PlugType, .hint = "PlugUse"},
+    {.name = "impulse_stop_same", .control = "rbImpStopAll", .kind = K::Composite, .fallback = 0, .read = W::VariousTab,
+     .write = W::VariousImpulse, .composite = C::ImpulseStopSame},
+    {.name = "custom1", .control = "cmbPar1", .kind = K::Scaled, .unit = U::Custom, .marker = 0, .fallback = 0,
+     .read = W::VariousTab, .write = W::CustomTab, .entry = box(F::Numeric), .hint = "Par1"},
+    {.name = "custom2", .control = "cmbPar2", .kind = K::Scaled, .unit = U::Custom, .marker = 0, .fallback = 0,
+     .read = W::VariousTab, .write = W::CustomTab, .entry = box(F::Numeric), .hint = "Par2"},
+    {.name = "custom3", .control = "cmbPar3", .kind = K::Scaled, .unit = U::Custom, .marker = 0, .fallback = 0,
+     .read = W::VariousTab, .write = W::CustomTab, .entry = box(F::Numeric), .hint = "Par3"},
+    {.name = "custom4", .control = "cmbPar4", .kind = K::Scaled, .unit = U::Custom, .marker = 0, .fallback = 0,
+     .read = W::VariousTab, .write = W::CustomTab, .entry = box(F::Numeric), .hint = "Par4"},
 };
 
 // The Reset tab's impulse boxes of the two reset drives.
 constexpr Row kReset[] = {
-    {"mem7_inv_impulse", "cbxImpResDw", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::ResetTab, W::ResetTab},
-    {"mem7_impulse", "cbxImpResDw", K::Composite, U::None, kDefaultMarker, D, 0, W::Never, W::ResetTab, C::ResetImpulse},
-    {"mem8_inv_impulse", "cbxImpResUp", K::InvertedFlag, U::None, kDefaultMarker, D, 0, W::ResetTab, W::ResetTab},
-    {"mem8_impulse", "cbxImpResUp", K::Composite, U::None, kDefaultMarker, D, 0, W::Never, W::ResetTab, C::ResetImpulse},
+    {.name = "mem7_inv_impulse", .control = "cbxImpResDw", .kind = K::InvertedFlag, .fallback = 0, .read = W::ResetTab,
+     .write = W::ResetTab, .hint = "ImpulseDw"},
+    {.name = "mem7_impulse", .control = "cbxImpResDw", .kind = K::Composite, .fallback = 0, .read = W::Never,
+     .write = W::ResetTab, .composite = C::ResetImpulse},
+    {.name = "mem8_inv_impulse", .control = "cbxImpResUp", .kind = K::InvertedFlag, .fallback = 0, .read = W::ResetTab,
+     .write = W::ResetTab, .hint = "ImpulseUp"},
+    {.name = "mem8_impulse", .control = "cbxImpResUp", .kind = K::Composite, .fallback = 0, .read = W::Never,
+     .write = W::ResetTab, .composite = C::ResetImpulse},
 };
 
 // The Settings tab of the standard view.
 constexpr Row kStandardReference[] = {
-    {"stroke_max", "cmbStrokeLt", K::Scaled, U::Length, kDefaultMarker, D, 65535},
-    {"stroke_min", "cmbLowerLt", K::Scaled, U::Length, 0, D, 0},
-    {"safety_stroke_min", "cmbSafeStrokeMinLt", K::Scaled, U::Length, kDefaultMarker, D, 65535},
+    {.name = "stroke_max", .control = "cmbStrokeLt", .kind = K::Scaled, .unit = U::Length, .fallback = 65535,
+     .entry = box(F::Numeric, X::Limits, U::Length)},
+    {.name = "stroke_min", .control = "cmbLowerLt", .kind = K::Scaled, .unit = U::Length, .marker = 0, .fallback = 0,
+     .entry = box(F::Numeric, X::Limits, U::Length)},
+    {.name = "safety_stroke_min", .control = "cmbSafeStrokeMinLt", .kind = K::Scaled, .unit = U::Length,
+     .fallback = 65535, .entry = box(F::Numeric, X::Limits, U::Length)},
 };
-constexpr Row kStandardForced{"forced_init_time", "cmbForcedLt", K::TruncatedScaled, U::ForcedSeconds, kDefaultMarker, D, 65535};
+constexpr Row kStandardForced{.name = "forced_init_time", .control = "cmbForcedLt", .kind = K::TruncatedScaled,
+                              .unit = U::ForcedSeconds, .fallback = 65535, .entry = box(F::Numeric, X::Limits),
+                              .hint = "Forced"};
 
-using F = EntryFilter;
-using X = ExitRule;
-
-// The value boxes' entry rules.
-constexpr EntryRule kEntryRules[] = {
-    {"cmbStroke#", F::Digits, 4, 1, false, false, X::Limits, U::Length},
-    {"cmbLower#", F::Digits, 4, 1, true, false, X::Limits, U::Length},
-    {"cmbSpeed#", F::Digits, 3, 2, true, true, X::Speed, U::Speed},
-    {"cmbSpeedDown#", F::Digits, 3, 2, true, true, X::Speed, U::Speed},
-    {"cmbSafeStrokeMax#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbSafeStrokeMin#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbSafeSpeedUp#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbSafeSpeedDw#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbSlsRetUp#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbSlsRetDw#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbEopRetUp#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbEopRetDw#", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbEopUp#", F::None, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbEopDw#", F::None, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbStrokeLt", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbLowerLt", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbSafeStrokeMinLt", F::Numeric, 0, 0, false, false, X::Limits, U::Length},
-    {"cmbForcedLt", F::Numeric, 0, 0, false, false, X::Limits, U::None},
-    {"cmbForced", F::Digits, 2, 0, false, false, X::Limits, U::None},
-    {"cmbAuxTO#", F::Digits, 2, 2, false, false, X::AuxTimeout, U::Minutes},
-    {"cmbActUp#", F::Numeric},
-    {"cmbActDw#", F::Numeric},
-    {"cmbPowerSetting"},
-    {"cmbPar#", F::Numeric},
-    // The aux outputs and the massage groups.
-    {"cmbAuxMax#", F::Digits, 3, 1, false, false, X::AuxRange, U::AuxLevel},
-    {"cmbAuxMin#", F::Digits, 3, 1, false, false, X::AuxRange, U::AuxLevel},
-    {"cmbAuxStep#", F::Digits, 3, 1, false, false, X::AuxRange, U::AuxLevel},
-    {"cmbMasIntLow", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
-    {"cmbMasIntHi", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
-    {"cmbMasIntStep", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
-    {"cmbMasWaveMin", F::Digits, 3, 1, false, false, X::Intensity, U::Volt},
-    {"cmbMasCycleLow", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
-    {"cmbMasCycleHi", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
-    {"cmbMasCycleStep", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
-    {"cmbMasTO", F::Digits, 3, 1, false, false, X::Cycle, U::Period},
-    // The RQ9 tab, and the MZ40 tab's under-bed-light time-out.
-    {"cmbRq9BMax", F::None, 0, 0, true, false, X::Angle},
-    {"cmbRq9BMin", F::None, 0, 0, true, false, X::Angle},
-    {"cmbRq9LMax", F::None, 0, 0, true, false, X::Angle},
-    {"cmbRq9LMin", F::None, 0, 0, true, false, X::Angle},
-    {"cmbRq9BSpeedUp", F::None, 0, 0, true, false, X::Limits, U::Speed},
-    {"cmbRq9BSpeedDw", F::None, 0, 0, true, false, X::Limits, U::Speed},
-    {"cmbRq9LSpeedUp", F::None, 0, 0, true, false, X::Limits, U::Speed},
-    {"cmbRq9LSpeedDw", F::None, 0, 0, true, false, X::Limits, U::Speed},
-    {"cmbRq9UblTO", F::None, 0, 0, true, false, X::AuxTimeout, U::Minutes},
-    {"ComboBoxUblTimeout", F::WholeNumber, 0, 0, false, false, X::Limits, U::None},
-    // The reset drives of the Reset tab.
-    {"cmbRefUp#", F::None, 0, 0, false, false, X::ResetDrive, U::None, 8},
-    {"cmbRefDown#", F::None, 0, 0, false, false, X::ResetDrive, U::None, 8},
+// The value boxes that store no parameter of their own.
+constexpr EntryRule kValueBoxes[] = {
+    {"cmbEopUp#", 4, box(F::None, X::Limits, U::Length)},
+    {"cmbEopDw#", 4, box(F::None, X::Limits, U::Length)},
+    {"cmbRefUp#", 8, box(F::None, X::ResetDrive)},
+    {"cmbRefDown#", 8, box(F::None, X::ResetDrive)},
 };
+
+// Every table of records, each with the count of its '#' controls.
+struct Table
+{
+    std::span<const Row> rows;
+    int count;
+};
+constexpr Table kTables[] = {{kReference, 4}, {kRq9, 1},      {kMz40, 1},  {kMassage, 1},
+                             {kAux, 4},       {kAuxCommon, 1}, {kVarious, 1}, {kReset, 1},
+                             {kStandardReference, 1}, {std::span<const Row>(&kStandardForced, 1), 1}};
 
 } // namespace
 
@@ -228,12 +330,8 @@ const Row* rowOfControl(const QString& control)
             return control == p;
         return control.size() == p.size() && control.back().isDigit() && control.startsWith(p.chopped(1));
     };
-    const std::span<const Row> tables[] = {kReference, kRq9,      kMz40,
-                                           kMassage,   kAux,      kAuxCommon,
-                                           kVarious,   kReset,    kStandardReference,
-                                           std::span<const Row>(&kStandardForced, 1)};
-    for (const std::span<const Row> table : tables)
-        for (const Row& row : table)
+    for (const Table& table : kTables)
+        for (const Row& row : table.rows)
             if (matches(row.control))
                 return &row;
     return nullptr;
@@ -242,7 +340,34 @@ const Row* rowOfControl(const QString& control)
 std::span<const Row> auxCommonRows() { return kAuxCommon; }
 std::span<const Row> standardReferenceRows() { return kStandardReference; }
 const Row& standardForcedRow() { return kStandardForced; }
-std::span<const EntryRule> entryRules() { return kEntryRules; }
+std::span<const EntryRule> entryRules()
+{
+    static const std::vector<EntryRule> rules = [] {
+        std::vector<EntryRule> all;
+        for (const Table& table : kTables)
+            for (const Row& row : table.rows)
+                if (row.entry.box && std::none_of(all.begin(), all.end(), [&row](const EntryRule& r) {
+                        return std::strcmp(r.control, row.control) == 0;
+                    }))
+                    all.push_back({row.control, table.count, row.entry});
+        all.insert(all.end(), std::begin(kValueBoxes), std::end(kValueBoxes));
+        return all;
+    }();
+    return rules;
+}
+
+std::span<const RecordHint> recordHints()
+{
+    static const std::vector<RecordHint> hints = [] {
+        std::vector<RecordHint> all;
+        for (const Table& table : kTables)
+            for (const Row& row : table.rows)
+                if (row.hint)
+                    all.push_back({row.control, std::strchr(row.control, '#') ? table.count : 0, row.hint});
+        return all;
+    }();
+    return hints;
+}
 
 QString referencePrefix(int n)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The parameter catalog: every parameter the window moves, with its control, how its value is
-// converted and when it is read and written. The transfers walk these tables.
+// The parameter catalog: one record per parameter the window moves, with its control, how its value
+// is converted and when it is read and written, the rules of its value box and its hint key. The
+// transfers walk these tables; the entry-rule wiring and the hint binding are derived from them.
 
 #include "config/conversions.h"
 
@@ -69,6 +70,42 @@ enum class When : uint8_t {
     AuxOutputs, // gbAuxOutputs shown
 };
 
+// What cleans a box's text while the user types.
+enum class EntryFilter : uint8_t {
+    None,
+    Digits, // at most `digits` digits in a row and `decimals` after the decimal separator
+    Numeric, // digits and one decimal separator; a word becomes the box's "Default"
+    WholeNumber, // a typed text keeps only its leading whole number
+};
+
+// What runs when the user leaves a box.
+enum class ExitRule : uint8_t {
+    None, // nothing
+    Limits, // the limits check with the factor
+    Speed, // the limits check, then the pair of speed boxes of the reference mirrored
+    AuxTimeout, // the limits check in minutes; a time of 0 then selects the box's first item
+    AuxRange, // an aux output's setting, minimum and step kept in order
+    Intensity, // the massage intensities, their step and the wave minimum kept in order
+    Cycle, // the massage cycle times and their step kept in order
+    Angle, // an RQ9 angle against its stroke limits; backrest and legrest in order
+    ResetDrive, // a reset drive's positions: a value slot taken or given back
+};
+
+// How the user types into a parameter's value box and what runs when the box is left.
+struct Entry
+{
+    bool box = false; // the control is a value box with these rules
+    EntryFilter onChange = EntryFilter::None;
+    int digits = 0;
+    int decimals = 0;
+    bool numericOnClick = false; // the numeric filter also runs when an item is chosen
+    bool colourFirst = false; // a change restores the normal window colour first and leaves "Default" alone
+    ExitRule onExit = ExitRule::None;
+    Unit limitsUnit = Unit::None; // the shown value times its divisor is what the limits file speaks of
+};
+
+// One parameter: its name, the control that shows it, how its value is converted and when it is
+// moved, how its box takes typing, and the key of its hint in the hint file.
 struct Row
 {
     const char* name; // a full name, or the stem after a reference prefix, or with '#' for an aux output
@@ -81,6 +118,8 @@ struct Row
     When read = When::Always;
     When write = When::Always;
     Composite composite = Composite::None;
+    Entry entry{};
+    const char* hint = nullptr; // its control's key in the hint file; null: the hint table has it
 };
 
 // Per reference row ("ref" + N + "_" + name; control pattern with the row number).
@@ -147,43 +186,23 @@ const char* productTag(int mode);
 // Product names used in messages about a box or file of another mode, by mode.
 QString productNameOfMode(int mode);
 
-// ---- Value entry rules --------------------------------------------------------------------------
-
-// What cleans a box's text while the user types.
-enum class EntryFilter : uint8_t {
-    None,
-    Digits, // at most `digits` digits in a row and `decimals` after the decimal separator
-    Numeric, // digits and one decimal separator; a word becomes the box's "Default"
-    WholeNumber, // a typed text keeps only its leading whole number
-};
-
-// What runs when the user leaves a box.
-enum class ExitRule : uint8_t {
-    None, // nothing
-    Limits, // the limits check with the factor
-    Speed, // the limits check, then the pair of speed boxes of the reference mirrored
-    AuxTimeout, // the limits check in minutes; a time of 0 then selects the box's first item
-    AuxRange, // an aux output's setting, minimum and step kept in order
-    Intensity, // the massage intensities, their step and the wave minimum kept in order
-    Cycle, // the massage cycle times and their step kept in order
-    Angle, // an RQ9 angle against its stroke limits; backrest and legrest in order
-    ResetDrive, // a reset drive's positions: a value slot taken or given back
-};
-
+// The value boxes and their entry rules, from the parameters' records and the boxes that store no
+// parameter of their own (the EOP positions, the reset drives' columns); '#' stands for 1 to count.
 struct EntryRule
 {
-    const char* control; // '#' stands for 1 to count
-    EntryFilter onChange = EntryFilter::None;
-    int digits = 0;
-    int decimals = 0;
-    bool numericOnClick = false; // the numeric filter also runs when an item is chosen
-    bool colourFirst = false; // a change restores the normal window colour first and leaves "Default" alone
-    ExitRule onExit = ExitRule::None;
-    Unit limitsUnit = Unit::None; // the shown value times its divisor is what the limits file speaks of
-    int count = 4;
+    const char* control;
+    int count;
+    Entry entry;
 };
-
-// The entry rules of the value boxes, by control pattern.
 std::span<const EntryRule> entryRules();
+
+// The hint keys of the records' controls ('#' for 1 to count), in record order.
+struct RecordHint
+{
+    const char* control;
+    int count;
+    const char* key;
+};
+std::span<const RecordHint> recordHints();
 
 } // namespace config

@@ -19,6 +19,7 @@
 namespace rules {
 
 using config::EntryFilter;
+using config::Entry;
 using config::EntryRule;
 using config::ExitRule;
 
@@ -113,7 +114,7 @@ void filterDigits(QComboBox* box, int digits, int decimals, QChar separator)
     }
 }
 
-void changed(ui::FormView& view, const config::WindowState& state, const EntryRule& rule, QComboBox* box)
+void changed(ui::FormView& view, const config::WindowState& state, const Entry& rule, QComboBox* box)
 {
     if (rule.colourFirst) {
         view.restoreNormalColour();
@@ -155,7 +156,7 @@ void auxTimeoutExit(ui::FormView& view, const config::WindowState& state, QCombo
     }
 }
 
-void left(ui::FormView& view, config::WindowState& state, const EntryRule& rule, QComboBox* box)
+void left(ui::FormView& view, config::WindowState& state, const Entry& rule, QComboBox* box)
 {
     switch (rule.onExit) {
     case ExitRule::None: break;
@@ -177,8 +178,9 @@ void left(ui::FormView& view, config::WindowState& state, const EntryRule& rule,
 
 void connectValueRules(ui::FormView& view, config::WindowState& state)
 {
-    for (const EntryRule& rule : config::entryRules())
-        for (QWidget* control : view.controls(QString::fromLatin1(rule.control), rule.count)) {
+    for (const EntryRule& valueBox : config::entryRules())
+        for (QWidget* control : view.controls(QString::fromLatin1(valueBox.control), valueBox.count)) {
+            const Entry& rule = valueBox.entry;
             auto* box = qobject_cast<QComboBox*>(control);
             if (!box)
                 continue;

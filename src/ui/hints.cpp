@@ -1,11 +1,15 @@
 #include "ui/hints.h"
 
+#include "config/catalog.h"
 #include "platform/inifile.h"
 #include "ui/controlarrays.h"
 #include "ui/formview.h"
 
 #include <QVariant>
 #include <QWidget>
+
+#include <iterator>
+#include <vector>
 
 namespace ui {
 
@@ -28,9 +32,9 @@ constexpr HintTarget eight(const char* pattern)
     return {pattern, 8};
 }
 
-} // namespace
-
-const std::array<HintEntry, kHintKeys> kHintTable = {{
+// The keys of the controls that show no parameter, and of those that share one key with other
+// controls; the parameters' own controls have theirs in their records.
+constexpr HintEntry kHintTable[] = {
     // Configuration buttons and the Programmer tab
     {"ReadConfig", {one("btnReadConfig")}},
     {"ProgramConfig", {one("btnProgramConfig")}},
@@ -63,79 +67,13 @@ const std::array<HintEntry, kHintKeys> kHintTable = {{
     {"Single", {one("rbSingle")}},
     {"Custom", {one("rbCustom")}},
     {"PnP", {one("rbPnP")}},
-    // Reference setup
-    {"Speed", {four("cmbSpeed#")}},
-    {"SpeedDown", {four("cmbSpeedDown#")}},
-    {"Stroke", {four("cmbStroke#")}},
-    {"Lower", {four("cmbLower#")}},
-    // SLS/EOP
-    {"IgnUp", {four("cbxIgnUp#")}},
-    {"IgnDw", {four("cbxIgnDw#")}},
-    {"AcEnable", {four("cmbAcEnable#")}},
-    {"ActUp", {four("cmbActUp#")}},
-    {"ActDw", {four("cmbActDw#")}},
-    {"SlsRetUp", {four("cmbSlsRetUp#")}},
-    {"SlsRetDw", {four("cmbSlsRetDw#")}},
-    {"EopRetUp", {four("cmbEopRetUp#")}},
-    {"EopRetDw", {four("cmbEopRetDw#")}},
     // Stop Max and Stop Min
-    {"SafeStrokeMax", {four("cmbSafeStrokeMax#")}},
-    {"SafeStrokeMin", {four("cmbSafeStrokeMin#")}},
-    {"SafeSpeedUp", {four("cmbSafeSpeedUp#")}},
-    {"SafeSpeedDw", {four("cmbSafeSpeedDw#")}},
-    {"SafeMaxUp", {four("cbxSafeMaxUp#")}},
-    {"SafeMaxDw", {four("cbxSafeMaxDw#")}},
-    {"SafeMinUp", {four("cbxSafeMinUp#")}},
-    {"SafeMinDw", {four("cbxSafeMinDw#")}},
-    {"SafeSpeedMaxUp", {four("cbxSafeSpeedMaxUp#")}},
-    {"SafeSpeedMaxDw", {four("cbxSafeSpeedMaxDw#")}},
-    {"SafeSpeedMinUp", {four("cbxSafeSpeedMinUp#")}},
-    {"SafeSpeedMinDw", {four("cbxSafeSpeedMinDw#")}},
-    {"SafeUnlockMax", {four("cbxUnlockMax#")}},
-    {"SafeUnlockMin", {four("cbxUnlockMin#")}},
     {"SafeMemory", {four("cbxSafetyMem#")}},
-    // Various, Custom and Settings
-    {"Forced", {one("cmbForced"), one("cmbForcedLt")}},
-    {"Par1", {one("cmbPar1")}},
-    {"Par2", {one("cmbPar2")}},
-    {"Par3", {one("cmbPar3")}},
-    {"Par4", {one("cmbPar4")}},
-    {"PowerSetting", {one("cmbPowerSetting")}},
-    {"DisableZeroPower", {one("cbxDisableZero")}},
-    {"ServiceToolReq", {four("cmbInitPlug#")}},
+    // Various
     {"ImpulseEnable", {four("cbxImpUp#"), four("cbxImpDw#"), four("cbxImpMem#")}},
     {"ImpulseStop", {one("rbImpStopAll"), one("rbImpStopExclude")}},
-    {"PlugUse", {one("cmbPlugUse")}},
-    // Aux/Massage
-    {"AuxTO", {four("cmbAuxTO#")}},
-    {"AuxType", {four("cmbAuxType#")}},
-    {"AuxMax", {four("cmbAuxMax#")}},
-    {"AuxMin", {four("cmbAuxMin#")}},
-    {"AuxStep", {four("cmbAuxStep#")}},
+    // Aux
     {"AuxVar", {four("cbxAuxVar#")}},
-    {"AuxCirUp", {four("cbxAuxCirUp#")}},
-    {"AuxCirDw", {four("cbxAuxCirDw#")}},
-    {"AuxCirStop", {four("cbxAuxCirStop#")}},
-    {"ExternUBL", {one("cbxExternUBL")}},
-    {"HardWave", {one("cbxHardWave")}},
-    {"SoftWave", {one("cbxSoftWave")}},
-    {"HardPulse", {one("cbxHardPulse")}},
-    {"SoftPulse", {one("cbxSoftPulse")}},
-    {"Constant", {one("cbxCont")}},
-    {"NextIsWave", {one("cbxMasNextIsWave")}},
-    {"MasIntLow", {one("cmbMasIntLow")}},
-    {"MasIntHi", {one("cmbMasIntHi")}},
-    {"MasWaveMin", {one("cmbMasWaveMin")}},
-    {"MasIntStep", {one("cmbMasIntStep")}},
-    {"MasIntCirUp", {one("cbxMasIntCirUp")}},
-    {"MasIntCirDw", {one("cbxMasIntCirDw")}},
-    {"MasIntStop", {one("cbxMasIntStop")}},
-    {"MasCycleLow", {one("cmbMasCycleLow")}},
-    {"MasCycleHi", {one("cmbMasCycleHi")}},
-    {"MasCycleStep", {one("cmbMasCycleStep")}},
-    {"MasCycleCirUp", {one("cbxMasCycleCirUp")}},
-    {"MasCycleCirDw", {one("cbxMasCycleCirDw")}},
-    {"MasTO", {one("cmbMasTO")}},
     // Memory
     {"MemoryPos", {six("cbxMem#Pos")}},
     {"MemoryMassage", {six("cbxMem#Mas")}},
@@ -148,8 +86,6 @@ const std::array<HintEntry, kHintKeys> kHintTable = {{
     {"MemorySetVal", {six("btnSetMem#")}},
     {"MemorySetOrder", {six("btnSetOrd#")}},
     // Reset
-    {"ImpulseUp", {one("cbxImpResUp")}},
-    {"ImpulseDw", {one("cbxImpResDw")}},
     {"ResetUpTarget", {eight("cmbRefUp#")}},
     {"ResetDownTarget", {eight("cmbRefDown#")}},
     {"ResetUpMassage", {one("cbxResDrvUpMas")}},
@@ -160,17 +96,17 @@ const std::array<HintEntry, kHintKeys> kHintTable = {{
     {"ResetOrderPairDown", {one("cmbRefPairDown")}},
     {"ResetOrderDirectionUp", {one("cmbRefOrderUp")}},
     {"ResetOrderDirectionDown", {one("cmbRefOrderDown")}},
-    // RQ9
-    {"Rq9BackMax", {one("cmbRq9BMax")}},
-    {"Rq9BackMin", {one("cmbRq9BMin")}},
-    {"Rq9LegMax", {one("cmbRq9LMax")}},
-    {"Rq9LegMin", {one("cmbRq9LMin")}},
-    {"Rq9BackSpeedUp", {one("cmbRq9BSpeedUp")}},
-    {"Rq9BackSpeedDown", {one("cmbRq9BSpeedDw")}},
-    {"Rq9LegSpeedUp", {one("cmbRq9LSpeedUp")}},
-    {"Rq9LegSpeedDown", {one("cmbRq9LSpeedDw")}},
-    {"Rq9UblTimeout", {one("cmbRq9UblTO")}},
-}};
+};
+
+} // namespace
+
+std::vector<HintEntry> hintBindings()
+{
+    std::vector<HintEntry> all(std::begin(kHintTable), std::end(kHintTable));
+    for (const config::RecordHint& hint : config::recordHints())
+        all.push_back({hint.key, {HintTarget{hint.control, hint.count}}});
+    return all;
+}
 
 // cmbStrokeLt is not among the reference-1 copies of old; without it the box would keep the
 // form's English hint in every other language.
@@ -188,7 +124,7 @@ QStringList hintLanguages(const platform::IniFile& hints)
 
 void applyHintLanguage(const FormView& view, const platform::IniFile& hints, const QString& language, int productMode)
 {
-    for (const HintEntry& entry : kHintTable) {
+    for (const HintEntry& entry : hintBindings()) {
         const QString text = hints.value(language, QString::fromLatin1(entry.key), QString());
         if (text.isEmpty())
             continue;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class QWidget;
 
@@ -31,9 +32,9 @@ struct HintEntry
     std::array<HintTarget, 3> targets;
 };
 
-inline constexpr int kHintKeys = 128;
-// The keys in the order they are applied.
-extern const std::array<HintEntry, kHintKeys> kHintTable;
+// Which key's text goes to which controls, in the order they are applied: the hint table's, then
+// those of the parameters' records.
+std::vector<HintEntry> hintBindings();
 
 // The Settings tab's boxes that take over the hint of their reference-1 counterpart.
 struct HintCopy
