@@ -1,4 +1,5 @@
 #include "config/access.h"
+#include "config/catalog.h"
 #include "form/channelcontrols.h"
 #include "form/transfers.h"
 
@@ -161,6 +162,14 @@ private slots:
         QVERIFY(!w->control("cmbAct4")->isEnabled());
         QVERIFY(!w->control("cmbStroke4")->isEnabled());
         QVERIFY(w->control("cmbStroke3")->isEnabled());
+        // The whole unused row follows its actuator list: the box of every reference parameter but
+        // the SLS returns (they follow their ignore boxes), and the boxes of none; not its labels.
+        for (const config::Row& row : config::referenceRows())
+            if (*row.control && !QByteArray(row.control).startsWith("cmbSlsRet"))
+                QVERIFY2(!w->control(ui::resolvePattern(row.control, 3))->isEnabled(), row.control);
+        for (const char* name : {"cmbEopUp4", "cmbEopDw4", "cbxSafetyMem4", "cbxImpDw4", "cbxImpMem4"})
+            QVERIFY2(!w->control(name)->isEnabled(), name);
+        QVERIFY(w->control("lblSetRef4")->isEnabled());
         const int tags[] = {1, 1, 2, 0};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w->control(QStringLiteral("cmbChan%1").arg(i + 1))->property("tag").toInt(), tags[i]);

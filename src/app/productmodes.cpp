@@ -194,9 +194,8 @@ void TfrmMain::modeVisibility(int mode)
     const bool third = mode == ModeTavrin || mode == ModeBelmora || mode == ModeRq9;
     const bool fourth = mode == ModeTavrin || mode == ModeRq9;
     for (int r = 2; r <= 3; ++r)
-        for (int m = 0; m < ui::RefMemberCount; ++m)
-            if (QWidget* w = m_arrays.refs[std::size_t(r)][std::size_t(m)];
-                w && m != ui::cmbInitPlug && m != ui::cmbSlsRetUp && m != ui::cmbSlsRetDw)
+        for (QWidget* w : m_arrays.rows[std::size_t(r)])
+            if (w && !ui::isMemberOf(w, m_arrays.refs[std::size_t(r)], {ui::cmbInitPlug, ui::cmbSlsRetUp, ui::cmbSlsRetDw}))
                 w->setVisible(r == 2 ? third : fourth);
 
     pgcMain()->setTabText(pgcMain()->indexOf(tab(QStringLiteral("tsSLS"))),

@@ -17,8 +17,6 @@ using C = Composite;
 using F = EntryFilter;
 using X = ExitRule;
 
-constexpr const char* D = "Default";
-
 // A value box: its entry filter, and the rule run when it is left with the unit its limits are in.
 constexpr Entry box(EntryFilter filter, ExitRule exit = ExitRule::None, Unit limitsUnit = Unit::None)
 {

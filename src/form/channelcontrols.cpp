@@ -125,13 +125,10 @@ void fillRowHints(const ui::FormView& w, const WindowState& state, int r, int re
     if (!state.advanced)
         return;
     const auto& row = w.arrays().refs[std::size_t(r)];
-    for (int m = 0; m < ui::RefMemberCount; ++m) {
-        QWidget* control = row[std::size_t(m)];
-        if (m == ui::cmbEopUp || m == ui::cmbEopDw || m == ui::cmbChan)
-            continue;
-        if (qobject_cast<QComboBox*>(control) || qobject_cast<QCheckBox*>(control))
+    for (QWidget* control : w.arrays().rows[std::size_t(r)])
+        if ((qobject_cast<QComboBox*>(control) || qobject_cast<QCheckBox*>(control))
+            && !ui::isMemberOf(control, row, {ui::cmbEopUp, ui::cmbEopDw, ui::cmbChan}))
             ui::fillHintPlaceholder(control, reference, state.productMode);
-    }
 }
 
 void fillSettingsHints(const ui::FormView& w, const WindowState& state)
@@ -238,18 +235,15 @@ void referenceSelectClick(ui::FormView& w, const WindowState& state)
 void applyRowEnableRule(ui::FormView& w)
 {
     using namespace ui;
-    static const RefMember perRow[] = {cmbInitPlug, cmbStroke, cmbLower, cmbSpeed, cmbSpeedDown, cbxIgnUp, cbxIgnDw,
-                                       cmbAcEnable, cmbActUp, cmbActDw, cmbEopUp, cmbEopDw, cmbEopRetUp, cmbEopRetDw,
-                                       cmbSafeStrokeMax, cmbSafeStrokeMin, cmbSafeSpeedUp, cmbSafeSpeedDw, cbxSafeMaxUp,
-                                       cbxSafeMaxDw, cbxSafeMinUp, cbxSafeMinDw, cbxSafeSpeedMaxUp, cbxSafeSpeedMaxDw,
-                                       cbxSafeSpeedMinUp, cbxSafeSpeedMinDw, cbxUnlockMax, cbxUnlockMin, cbxSafetyMem,
-                                       cbxImpUp, cbxImpDw, cbxImpMem};
+    // Every value box and check box of the row but its actuator list and channel box, and the SLS
+    // return boxes, which follow their ignore boxes (below).
     for (int r = 0; r < kReferenceRecords; ++r) {
         const auto& row = w.arrays().refs[std::size_t(r)];
         const bool on = row[cmbAct] && row[cmbAct]->isEnabled();
-        for (RefMember m : perRow)
-            if (row[m])
-                row[m]->setEnabled(on);
+        for (QWidget* control : w.arrays().rows[std::size_t(r)])
+            if ((qobject_cast<QComboBox*>(control) || qobject_cast<QCheckBox*>(control))
+                && !isMemberOf(control, row, {cmbAct, cmbChan, cmbSlsRetUp, cmbSlsRetDw}))
+                control->setEnabled(on);
     }
     cbxIgnClick(w);
 }

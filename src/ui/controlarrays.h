@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 namespace ui {
 
@@ -35,6 +37,7 @@ inline constexpr int kReferenceRecords = 4;
 inline constexpr int kAuxRecords = 4;
 inline constexpr int kMemoryRecords = 8;
 
+// The name pattern of each member.
 extern const std::array<const char*, RefMemberCount> kReferencePatterns;
 extern const std::array<const char*, AuxMemberCount> kAuxPatterns;
 extern const std::array<const char*, MemMemberCount> kMemoryPatterns;
@@ -46,9 +49,22 @@ QString resolvePattern(const QString& pattern, int index);
 // The pattern is one of the program's own tables (see FormView::resolvedControl).
 QWidget* lookupControl(const FormView& view, const char* pattern, int index);
 
+// The control is one of these members of the row.
+template <typename Row>
+bool isMemberOf(const QWidget* control, const Row& row, std::initializer_list<RefMember> members)
+{
+    for (RefMember m : members)
+        if (row[m] == control)
+            return true;
+    return false;
+}
+
 struct ControlArrays
 {
     std::array<std::array<QWidget*, RefMemberCount>, kReferenceRecords> refs{};
+    // Every control of a reference row: its members, then the controls of the reference
+    // parameters' records that are not members (a parameter added to the records is in its row).
+    std::array<std::vector<QWidget*>, kReferenceRecords> rows{};
     std::array<std::array<QWidget*, AuxMemberCount>, kAuxRecords> aux{};
     std::array<std::array<QWidget*, MemMemberCount>, kMemoryRecords> mem{};
 
