@@ -2,12 +2,15 @@
 // the class its kind needs; the same for the value boxes' entry rules and the named controls.
 
 #include "config/catalog.h"
+#include "config/formgroups.h"
 #include "ui/controlarrays.h"
 #include "ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <moxtasim.h>
@@ -159,6 +162,47 @@ private slots:
         // A pattern the forms do not know is reported as such.
         QCOMPARE(problem(view, "cmbNoSuchBox1", Needs::ComboBox), QString("cmbNoSuchBox1 is missing"));
         QCOMPARE(problem(view, "cmbStroke1", Needs::CheckBox), QString("cmbStroke1 is a ui::ValueComboBox"));
+    }
+
+    // What the forms' table gives the model is what the window shows: every control of every page
+    // under the title of its page and of its innermost titled group box, and every list box's items
+    // as its form has them.
+    void formsTableMatchesThePages()
+    {
+        const testutil::PagesView view;
+        const auto* tabs = view.root()->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        int controls = 0;
+        QStringList problems;
+        for (int t = 0; t < tabs->count(); ++t) {
+            QWidget* page = tabs->widget(t);
+            QList<QWidget*> all = page->findChildren<QWidget*>();
+            all.prepend(page);
+            for (QWidget* w : all) {
+                if (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+                    continue;
+                ++controls;
+                QString box;
+                for (QWidget* up = w; up != page; up = up->parentWidget())
+                    if (auto* group = qobject_cast<QGroupBox*>(up); group && box.isEmpty())
+                        box = group->title();
+                const QString shown = box.isEmpty() ? page->windowTitle() : page->windowTitle() + " › " + box;
+                if (config::formGroupOf(w->objectName()) != shown)
+                    problems << w->objectName() + ": " + config::formGroupOf(w->objectName()) + " / " + shown;
+                if (auto* list = qobject_cast<QComboBox*>(w)) {
+                    QStringList items;
+                    for (int i = 0; i < list->count(); ++i)
+                        items << list->itemText(i);
+                    if (config::formItemsOf(w->objectName()) != items)
+                        problems << w->objectName() + ": other items";
+                }
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QVERIFY(controls > 500);
+        QCOMPARE(config::formGroupOf("cmbStroke1"), QString("Reference setup › Max stroke length"));
+        QCOMPARE(config::formGroupOf("cmbNoSuchBox1"), QString());
+        QVERIFY(config::formItemsOf("cmbNoSuchBox1").isEmpty());
     }
 
     void parameterNames()

@@ -21,7 +21,7 @@
 
 #include <QTabWidget>
 
-// The forms' images live in the core library, whose resources only load when asked for (and the
+// The forms' images live in the window library, whose resources only load when asked for (and the
 // macro cannot be used inside a namespace).
 static void initFormResources()
 {

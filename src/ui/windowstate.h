@@ -3,6 +3,7 @@
 // The window's configuration state: what the transfers, the value rules, the files and the box
 // procedures know besides the controls. The main window owns it for the whole run.
 
+#include "config/productmode.h"
 #include "config/sessionvalues.h"
 #include "rules/actuatortable.h"
 #include "rules/memorytable.h"
@@ -14,16 +15,8 @@
 
 namespace config {
 
-// Product modes: the numbers of the Settings > Mode items.
-enum ProductMode { ModeTavrin = 0, ModeBelmora = 1, ModeRq9 = 2, ModeMz40Standard = 3, ModeMz40Advanced = 4 };
-
 // The Settings > Mode items, by mode.
 inline constexpr std::array<const char*, 5> kModeMenuItems = {"mniKVR5E", "mniWZQ", "mniRQ9", "mniMZ40STD", "mniMZ40ADV"};
-
-inline bool isMz40(int mode)
-{
-    return mode == ModeMz40Standard || mode == ModeMz40Advanced;
-}
 
 struct WindowState
 {
