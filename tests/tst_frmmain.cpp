@@ -4,6 +4,7 @@
 #include "device/pollthread.h"
 #include "platform/inifile.h"
 #include "platform/version.h"
+#include "procedures/adapterhold.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -571,6 +572,46 @@ private slots:
         poll.mutex().unlock();
         QVERIFY(poll.waitForEnd(std::chrono::milliseconds(1000)));
         QVERIFY(!poll.running());
+    }
+
+    // A procedure's pause of the poll: idle while it lasts, then handed back in the state the
+    // procedure asks for; watching again goes on sensing or identifying a box not identified yet.
+    void pollPauseHandsTheAdapterBack()
+    {
+        using device::PollPause;
+        const struct
+        {
+            int before;
+            int after;
+        } watching[] = {{device::PollWatch, device::PollWatch},
+                        {device::PollSense, device::PollSense},
+                        {device::PollReadIdentity, device::PollReadIdentity},
+                        {device::PollIdle, device::PollWatch}};
+        device::PollThread poll;
+        for (const auto& c : watching) {
+            poll.state() = c.before;
+            PollPause pause(poll, nullptr);
+            QVERIFY(pause);
+            QCOMPARE(int(poll.state()), int(device::PollIdle));
+            QVERIFY(poll.mutex().heldByThisThread());
+            pause.resumeWatching();
+            QCOMPARE(int(poll.state()), c.after);
+            QVERIFY(!poll.mutex().heldByThisThread());
+        }
+        {
+            PollPause pause(poll, nullptr);
+            pause.resume(device::PollSense);
+            QCOMPARE(int(poll.state()), int(device::PollSense));
+        }
+        {
+            // Ended by its scope: the state the procedure left.
+            PollPause pause(poll, nullptr);
+            QVERIFY(poll.mutex().heldByThisThread());
+        }
+        QCOMPARE(int(poll.state()), int(device::PollIdle));
+        QVERIFY(!poll.mutex().heldByThisThread());
+        QVERIFY(poll.mutex().try_lock_for(std::chrono::milliseconds(10)));
+        poll.mutex().unlock();
     }
 
     // A stop does not wait out the thread's 100 ms pause, nor its wait for a mutex the GUI holds.

@@ -124,8 +124,6 @@ public:
     PollStateValue& state() { return m_shared->state; }
     std::atomic<uint8_t>& changed() { return m_shared->changed; }
     std::atomic<uint8_t>& deviceNumber() { return m_shared->deviceNumber; }
-    // The state a GUI procedure found when it paused the poll (GUI thread only).
-    int& pausedFrom() { return m_pausedFrom; }
     // A consistent copy of the status record.
     StatusRecord status() const;
     // The adapter handed to the poll (GUI thread, each time it is opened for the poll); the poll
@@ -186,7 +184,6 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
-    int m_pausedFrom = PollWatch;
     int m_boxInBootloader = -1;
 };
 

@@ -22,12 +22,27 @@ void AdapterHold::release()
     m_held = false;
 }
 
-bool takeAdapter(PollMutex& mutex, QWidget* dialogParent)
+PollPause::PollPause(PollThread& poll, QWidget* dialogParent)
+    : m_poll(poll)
+    , m_hold(poll.mutex(), dialogParent)
 {
-    AdapterHold hold(mutex, dialogParent);
-    const bool taken = bool(hold);
-    hold.m_held = false; // kept past the hold
-    return taken;
+    if (!m_hold)
+        return;
+    m_pausedFrom = poll.state();
+    poll.state() = PollIdle;
+}
+
+void PollPause::resume(int state)
+{
+    if (!m_hold)
+        return;
+    m_poll.state() = state;
+    release();
+}
+
+void PollPause::resumeWatching()
+{
+    resume(m_pausedFrom == PollSense || m_pausedFrom == PollReadIdentity ? m_pausedFrom : PollWatch);
 }
 
 } // namespace device

@@ -16,6 +16,7 @@
 #include "procedures/configfiles.h"
 #include "procedures/livestatus.h"
 #include "procedures/multiparallel.h"
+#include "procedures/paintedwaits.h"
 #include "ui/dialogs.h"
 #include "ui/formview.h"
 #include "ui/windowstate.h"
@@ -25,13 +26,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QThread>
 
+#include <optional>
 #include <vector>
 
 namespace device {
@@ -63,35 +64,6 @@ QString doneAfterBackup(const QString& serial)
 
 } // namespace
 
-bool pausePoll(PollThread& poll, ui::FormView& view)
-{
-    if (!takeAdapter(poll.mutex(), view.dialogParent())) // handed back by resumePoll
-        return false;
-    poll.pausedFrom() = poll.state();
-    poll.state() = PollIdle;
-    return true;
-}
-
-void resumePoll(PollThread& poll, int state)
-{
-    // A box not identified yet (just switched to, or still being sensed) is not watched with the
-    // identity of the box before it: the poll goes on where it was.
-    const int found = poll.pausedFrom();
-    if (state == PollWatch && (found == PollSense || found == PollReadIdentity))
-        state = found;
-    poll.state() = state;
-    poll.mutex().unlock();
-}
-
-void waitPainted(std::chrono::milliseconds duration)
-{
-    QDeadlineTimer deadline(duration);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(std::min<qint64>(10, std::max<qint64>(0, deadline.remainingTime())));
-    }
-}
-
 BoxOperations::BoxOperations(ui::FormView& view, config::WindowState& state, PollThread& poll, LiveStatus& live)
     : m_view(view)
     , m_state(state)
@@ -111,10 +83,6 @@ bool BoxOperations::beginGuardedBoxOperation(bool checkMode)
         m_state.operationGuard = false;
         return false;
     }
-    if (!takeAdapter(m_poll.mutex(), m_view.dialogParent())) { // handed back at the end of the operation
-        m_state.operationGuard = false;
-        return false;
-    }
     return true;
 }
 
@@ -122,7 +90,11 @@ void BoxOperations::read()
 {
     if (!beginGuardedBoxOperation())
         return;
-    m_poll.state() = PollIdle;
+    PollPause pause(m_poll, m_view.dialogParent());
+    if (!pause) {
+        m_state.operationGuard = false;
+        return;
+    }
     m_view.restoreNormalColour();
     m_view.setStatusText(QStringLiteral("Reading configuration"));
 
@@ -140,8 +112,7 @@ void BoxOperations::read()
     } else {
         m_view.setStatusText(QStringLiteral("Could not read configuration (") + lib::errorMessage(r) + u')');
     }
-    m_poll.state() = PollWatch;
-    m_poll.mutex().unlock();
+    pause.resume(PollWatch);
 
     if (m_view.colorFeedback(success) && !success)
         ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Could not read configuration"));
@@ -180,7 +151,11 @@ void BoxOperations::compareWithBox()
     // window as it is, and the list says so.
     if (!beginGuardedBoxOperation(false))
         return;
-    m_poll.state() = PollIdle;
+    PollPause pause(m_poll, m_view.dialogParent());
+    if (!pause) {
+        m_state.operationGuard = false;
+        return;
+    }
     m_view.restoreNormalColour();
     m_view.setStatusText(QStringLiteral("Reading configuration"));
     BoxDifferences differences;
@@ -202,8 +177,7 @@ void BoxOperations::compareWithBox()
     if (m_state.connectedBoxMode != m_state.productMode)
         differences.boxText += QStringLiteral("; a %1 box, compared with the window in %2 mode")
                                    .arg(modeName(m_view, m_state.connectedBoxMode), modeName(m_view, m_state.productMode));
-    m_poll.state() = PollWatch;
-    m_poll.mutex().unlock();
+    pause.resume(PollWatch);
     m_state.operationGuard = false;
 
     // Said as Read says it: in colour, or in a message when the colour is off.
@@ -259,11 +233,11 @@ void BoxOperations::program()
         if (modeAgreed) {
             rules::massageConsistencyCheck(m_view, m_state.decimalSeparator);
             m_view.restoreNormalColour();
-            if (!takeAdapter(m_poll.mutex(), m_view.dialogParent())) { // handed back at the end of the operation
+            PollPause pause(m_poll, m_view.dialogParent());
+            if (!pause) {
                 m_state.operationGuard = false;
                 return;
             }
-            m_poll.state() = PollIdle;
             m_view.setStatusText(QStringLiteral("Reading gui"));
             config::storeConfiguration(m_view, m_state);
             auto* hex = m_view.control<QLineEdit>(QStringLiteral("edtHexFile"));
@@ -286,8 +260,7 @@ void BoxOperations::program()
                         verification = verifyProgrammed(differences);
                 }
             }
-            m_poll.state() = withFirmware ? PollReadIdentity : PollWatch;
-            m_poll.mutex().unlock();
+            pause.resume(withFirmware ? PollReadIdentity : PollWatch);
         }
         m_state.operationGuard = false;
     }
@@ -356,10 +329,12 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
         emit downloadEnded();
     });
     bool result = true;
+    // Within Program, Program has paused the poll.
+    std::optional<PollPause> pause;
     if (!fromProgram) {
-        if (!takeAdapter(m_poll.mutex(), m_view.dialogParent())) // handed back at the end of the download
+        pause.emplace(m_poll, m_view.dialogParent());
+        if (!*pause)
             return false;
-        m_poll.state() = PollIdle;
         m_poll.changed() = 1;
         // The box goes into its bootloader: the window shows no box from now on (the timer leaves
         // the poll's news alone while this procedure holds the adapter).
@@ -425,9 +400,8 @@ bool BoxOperations::downloadFirmware(bool fromProgram)
         }
         m_view.showProgress(false);
     }
-    if (!fromProgram) {
-        m_poll.state() = PollSense;
-        m_poll.mutex().unlock();
+    if (pause) {
+        pause->resume(PollSense);
         m_view.colorFeedback(result);
         if (result)
             m_view.setStatusText(QStringLiteral("Done"));
@@ -468,6 +442,11 @@ void BoxOperations::resetInitLock()
 {
     if (!beginGuardedBoxOperation())
         return;
+    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
+    if (!hold) {
+        m_state.operationGuard = false;
+        return;
+    }
     lib::setUsageOfControlLink(8);
     const int16_t r = lib::doAny(129, 0x8026, nullptr);
     if ((r & 0xFF) == 0)
@@ -475,7 +454,7 @@ void BoxOperations::resetInitLock()
     else
         ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Falied to reset initialization lock - error code: ")
                                                              + QString::number(r & 0xFF));
-    m_poll.mutex().unlock();
+    hold.release();
     m_state.operationGuard = false;
 }
 
@@ -508,10 +487,9 @@ void BoxOperations::eraseMemoryPositions(const QString& adapterName)
 
 void BoxOperations::chooseAdapter(TfrmSelectDevice* dialog)
 {
-    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
-    if (!hold)
+    PollPause pause(m_poll, m_view.dialogParent());
+    if (!pause)
         return;
-    m_poll.state() = PollIdle;
     lib::closeDevice();
     if (dialog) {
         dialog->showForMenu();

@@ -26,15 +26,6 @@ namespace device {
 class LiveStatus;
 class PollThread;
 
-// The pause protocol of every GUI procedure that talks to a box: the poll mutex within 1000 ms
-// ("Internal error" otherwise) and the poll state 0. Resume hands the adapter back in a state; a
-// poll that was still sensing or identifying its box goes on doing so rather than watch.
-bool pausePoll(PollThread& poll, ui::FormView& view);
-void resumePoll(PollThread& poll, int state);
-
-// Keeps the window painted while it waits; what the user does meanwhile waits for the end.
-void waitPainted(std::chrono::milliseconds duration);
-
 // What a comparison read: the box, and what it is compared with (the window's values, or what was
 // just programmed).
 struct BoxDifferences
@@ -81,8 +72,8 @@ signals:
     void downloadEnded();
 
 private:
-    // The guard, the mode check (unless not asked for) and the poll mutex, in this order; false
-    // (and nothing held) when one of them says no.
+    // The guard and the mode check (unless not asked for), in this order; false (and the guard not
+    // held) when one of them says no.
     bool beginGuardedBoxOperation(bool checkMode = true);
     // Reads the box addressed into the session (the window kept painted) and takes out its values;
     // empty, or the library's name of what failed.

@@ -7,6 +7,7 @@
 #include "device/moxtalib.h"
 #include "device/pollthread.h"
 #include "device/unitdatamodule.h"
+#include "procedures/adapterhold.h"
 #include "procedures/boxoperations.h"
 #include "procedures/multiparallel.h"
 #include "ui/dialogs.h"
@@ -172,7 +173,8 @@ void LiveStatus::drawNoBox()
 
 void LiveStatus::readErrorList()
 {
-    if (!pausePoll(m_poll, m_view))
+    PollPause pause(m_poll, m_view.dialogParent());
+    if (!pause)
         return;
     m_view.control<QTreeWidget>(QStringLiteral("lvErrors"))->clear();
     lib::setUsageOfControlLink(8);
@@ -184,7 +186,7 @@ void LiveStatus::readErrorList()
     } else {
         renderErrorList();
     }
-    resumePoll(m_poll, PollWatch);
+    pause.resumeWatching();
 }
 
 void LiveStatus::renderErrorList()

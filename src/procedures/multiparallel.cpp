@@ -6,16 +6,15 @@
 #include "platform/intervals.h"
 #include "procedures/adapterhold.h"
 #include "procedures/boxoperations.h"
+#include "procedures/paintedwaits.h"
 #include "ui/dialogs.h"
 #include "ui/formview.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QLabel>
 
 #include <array>
 #include <chrono>
-#include <future>
 
 namespace device {
 
@@ -101,10 +100,9 @@ bool Multiparallel::ButtonDeviceClick(int device)
 
 void Multiparallel::ButtonUpdateDevicesClick(const QString& adapterName)
 {
-    AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
-    if (!hold)
+    PollPause pause(m_poll, m_view.dialogParent());
+    if (!pause)
         return;
-    m_poll.state() = PollIdle;
     lib::closeDevice();
     if (!adapterName.isEmpty() && lib::openSpecificDevice(adapterName) && lib::setUsageOfControlLink(8)) {
         m_poll.setAdapter(adapterName);
@@ -113,22 +111,15 @@ void Multiparallel::ButtonUpdateDevicesClick(const QString& adapterName)
     // The box is sensed afresh (or no longer can be): the next redraw shows that, and Read and
     // Program wait for the identity.
     m_poll.changed() = 1;
-    hold.release();
+    pause.release();
     refresh();
-}
-
-int16_t runPainted(const std::function<int16_t()>& call)
-{
-    std::future<int16_t> result = std::async(std::launch::async, call);
-    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    return result.get();
 }
 
 bool readBoxParameters(PollThread& poll, ui::FormView& view, const QString& configurationType, int device,
                        QStringList& names, QStringList& values)
 {
-    if (!pausePoll(poll, view))
+    PollPause pause(poll, view.dialogParent());
+    if (!pause)
         return false;
     lib::closeConfig();
     const int16_t n = lib::openConfig(configurationType);
@@ -136,7 +127,7 @@ bool readBoxParameters(PollThread& poll, ui::FormView& view, const QString& conf
     const int16_t r = runPainted([device] { return lib::readConfigRunMode(uint8_t(device)); });
     auto fail = [&](const QString& message) {
         ui::dialogs().information(view.dialogParent(), message);
-        resumePoll(poll, PollWatch);
+        pause.resumeWatching();
         return false;
     };
     if (r < 1)
@@ -160,7 +151,7 @@ bool readBoxParameters(PollThread& poll, ui::FormView& view, const QString& conf
         names << name;
         values << QString::number(value);
     }
-    resumePoll(poll, PollWatch);
+    pause.resumeWatching();
     return true;
 }
 

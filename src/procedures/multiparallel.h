@@ -41,10 +41,6 @@ private:
     PollThread& m_poll;
 };
 
-// Runs a device library call on a thread of its own while the window stays painted (what the user
-// does meanwhile waits for the end); its result.
-int16_t runPainted(const std::function<int16_t()>& call);
-
 // Reads a box's whole configuration, under the pause protocol: the layout's parameter names and
 // the box's values as unsigned decimal texts. False after the message of what failed.
 bool readBoxParameters(PollThread& poll, ui::FormView& view, const QString& configurationType, int device,
