@@ -4,7 +4,6 @@
 
 #include "app/application.h"
 #include "app/frmmain.h"
-#include "app/windows.h"
 #include "compare/comparison.h"
 #include "dialogs/formcompare.h"
 #include "ui/dialogs.h"

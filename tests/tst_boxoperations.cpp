@@ -124,7 +124,7 @@ private slots:
                 return int(d->result());
             });
         auto program = t.startApplication();
-        QCOMPARE(app::windows().frmSelectDevice->adapterName, chosen);
+        QCOMPARE(program->mainWindow().windows().frmSelectDevice->adapterName, chosen);
         if (dialog)
             QCOMPARE(entries, (QStringList{"SN: 111111", "Device 2"})); // a serial of two characters is no serial
         QCOMPARE(platform::readIniText("CONFIG", "usbfilename", "<none>", t.settingsFile()), stored);
@@ -144,7 +144,7 @@ private slots:
             return int(d->result());
         });
         auto program = t.startApplication();
-        QCOMPARE(app::windows().frmSelectDevice->adapterName, QString("GOOD"));
+        QCOMPARE(program->mainWindow().windows().frmSelectDevice->adapterName, QString("GOOD"));
         QVERIFY(t.script.problems().isEmpty());
     }
 
@@ -163,7 +163,7 @@ private slots:
         });
         b.t.script.expect(MessageKind::Information, "The currently selected ZUBREX is too old for configuration.\n\nCannot Read/Program.");
         w.menuItem("mniUsbDevice")->trigger();
-        QCOMPARE(app::windows().frmSelectDevice->adapterName, QString("OLD"));
+        QCOMPARE(w.windows().frmSelectDevice->adapterName, QString("OLD"));
         QCOMPARE(w.poll().state().load(), int(device::PollIdle));
         w.GuiTimerTimer();
         QVERIFY(!w.control("btnReadConfig")->isEnabled());
@@ -204,7 +204,7 @@ private slots:
                 return int(d->result());
             });
         auto program = t.startApplication();
-        QCOMPARE(app::windows().frmSelectDevice->adapterName, chosen);
+        QCOMPARE(program->mainWindow().windows().frmSelectDevice->adapterName, chosen);
         QCOMPARE(platform::readIniText("CONFIG", "usbfilename", "<none>", t.settingsFile()), stored);
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
     }
@@ -243,7 +243,7 @@ private slots:
         });
         w.menuItem("mniUsbDevice")->trigger();
         QVERIFY(emptyListSaid);
-        QCOMPARE(app::windows().frmSelectDevice->adapterName, QString("ZUBREX-0001"));
+        QCOMPARE(w.windows().frmSelectDevice->adapterName, QString("ZUBREX-0001"));
 
         moxtasim::loadBench(bench.toStdString());
         QTest::mouseClick(w.control<QPushButton>("ButtonUpdateDevices"), Qt::LeftButton);

@@ -2,10 +2,9 @@
 // and the comparison and details windows against benches of several boxes.
 
 #include "app/application.h"
-#include "app/windows.h"
 #include "compare/comparison.h"
 #include "device/pollthread.h"
-#include "device/unitdatamodule.h"
+#include "device/names.h"
 #include "dialogs/formcompare.h"
 #include "dialogs/formcomparedetails.h"
 #include "dialogs/selectdevice.h"

@@ -5,7 +5,6 @@
 // lost or half-written, and that the next Read works.
 
 #include "app/application.h"
-#include "app/windows.h"
 #include "device/pollthread.h"
 #include "dialogs/formcompare.h"
 #include "dialogs/selectdevice.h"

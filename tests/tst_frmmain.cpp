@@ -2,6 +2,12 @@
 #include "app/frmmain.h"
 #include "app/windows.h"
 #include "device/pollthread.h"
+#include "dialogs/colortime.h"
+#include "dialogs/formcompare.h"
+#include "dialogs/formcomparedetails.h"
+#include "dialogs/memorder.h"
+#include "dialogs/memory.h"
+#include "dialogs/selectdevice.h"
 #include "platform/inifile.h"
 #include "platform/version.h"
 #include "procedures/adapterhold.h"
@@ -757,10 +763,11 @@ private slots:
         app::StartOptions options;
         options.programDirectory = t.program.path();
         app::Application program(options);
-        const app::Windows& w = app::windows();
-        QVERIFY(w.frmMain && w.frmSelectDevice && w.frmColorTime && w.frmMemory && w.frmMemOrder && w.DM && w.fCompare
-                && w.fCompareDetails);
-        QCOMPARE(w.frmMain, &program.mainWindow());
+        const app::Windows& w = program.mainWindow().windows();
+        QVERIFY(w.frmSelectDevice && w.frmColorTime && w.frmMemory && w.frmMemOrder && w.fCompare && w.fCompareDetails);
+        for (const QObject* window : std::initializer_list<const QObject*>{w.frmSelectDevice, w.frmColorTime, w.frmMemory,
+                                                                          w.frmMemOrder, w.fCompare, w.fCompareDetails})
+            QCOMPARE(window->parent(), &program.mainWindow());
     }
 };
 

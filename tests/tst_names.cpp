@@ -1,5 +1,5 @@
 #include "device/boxerrors.h"
-#include "device/unitdatamodule.h"
+#include "device/names.h"
 
 #include <QSet>
 #include <QTest>
@@ -39,7 +39,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, name);
         QCOMPARE(device::statusName(int16_t(status)), name);
-        QCOMPARE(TDM().statusName(int16_t(status)), name);
+        QCOMPARE(device::statusName(int16_t(status)), name);
     }
 
     void everyStatusFromMinus1ToMinus34HasAName()
@@ -90,7 +90,7 @@ private slots:
         QSet<QString> texts;
         for (int id = 0; id <= 255; ++id) {
             const QString text = device::hardwareDesignation(uint8_t(id));
-            QCOMPARE(TDM().hardwareDesignation(uint8_t(id)), text);
+            QCOMPARE(device::hardwareDesignation(uint8_t(id)), text);
             if (!ids.contains(id)) {
                 QCOMPARE(text, QStringLiteral("UNKNOWN"));
                 continue;

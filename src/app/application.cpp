@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include "app/windows.h"
-#include "device/unitdatamodule.h"
 #include "dialogs/colortime.h"
 #include "dialogs/formcompare.h"
 #include "dialogs/formcomparedetails.h"
@@ -82,17 +81,10 @@ void setUpApplication()
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 }
 
-Windows& windows()
-{
-    static Windows w;
-    return w;
-}
-
 Application::Application(const StartOptions& options)
 {
-    Windows& w = windows();
+    Windows w;
     m_frmMain = std::make_unique<TfrmMain>(options);
-    w.frmMain = m_frmMain.get();
     TfrmMain* main = m_frmMain.get();
     if (main->terminateRequested()) {
         m_frmSelectDevice = std::make_unique<TfrmSelectDevice>(main);
@@ -109,26 +101,24 @@ Application::Application(const StartOptions& options)
     w.frmMemory = m_frmMemory.get();
     m_frmMemOrder = std::make_unique<TfrmMemOrder>(m_frmMain.get());
     w.frmMemOrder = m_frmMemOrder.get();
-    m_DM = std::make_unique<TDM>();
-    w.DM = m_DM.get();
     m_fCompare = std::make_unique<TfCompare>(m_frmMain.get());
     w.fCompare = m_fCompare.get();
     m_fCompareDetails = std::make_unique<TfCompareDetails>(m_frmMain.get());
     w.fCompareDetails = m_fCompareDetails.get();
+    main->setWindows(w);
 }
 
 Application::~Application()
 {
     // The small windows are the main window's children; they go before it, which shuts down last.
+    m_frmMain->setWindows(Windows());
     m_fCompareDetails.reset();
     m_fCompare.reset();
-    m_DM.reset();
     m_frmMemOrder.reset();
     m_frmMemory.reset();
     m_frmColorTime.reset();
     m_frmSelectDevice.reset();
     m_frmMain.reset();
-    windows() = Windows();
 }
 
 int Application::exec()

@@ -17,7 +17,7 @@ void setUpApplication();
 class Application
 {
 public:
-    // Creates the eight windows in order; the main window's start-up runs first.
+    // Creates the seven windows in order; the main window's start-up runs first.
     explicit Application(const StartOptions& options);
     ~Application();
 
@@ -32,7 +32,6 @@ private:
     std::unique_ptr<TfrmColorTime> m_frmColorTime;
     std::unique_ptr<TfrmMemory> m_frmMemory;
     std::unique_ptr<TfrmMemOrder> m_frmMemOrder;
-    std::unique_ptr<TDM> m_DM;
     std::unique_ptr<TfCompare> m_fCompare;
     std::unique_ptr<TfCompareDetails> m_fCompareDetails;
 };

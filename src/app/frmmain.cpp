@@ -435,7 +435,7 @@ void TfrmMain::formActivate()
         setActivePage(tab(QStringLiteral("tsSettings")));
     }
 
-    const QString adapter = windows().frmSelectDevice ? windows().frmSelectDevice->adapterName : QString();
+    const QString adapter = m_windows.frmSelectDevice ? m_windows.frmSelectDevice->adapterName : QString();
     if (adapter.isEmpty()) {
         m_poll.state() = device::PollIdle;
     } else if (m_poll.state() == device::PollIdle && device::lib::openSpecificDevice(adapter)) {
@@ -683,19 +683,19 @@ void TfrmMain::ButtonDeviceClick(QObject* button)
 
 void TfrmMain::ButtonUpdateDevicesClick()
 {
-    m_parallel->ButtonUpdateDevicesClick(windows().frmSelectDevice ? windows().frmSelectDevice->adapterName : QString());
+    m_parallel->ButtonUpdateDevicesClick(m_windows.frmSelectDevice ? m_windows.frmSelectDevice->adapterName : QString());
 }
 
 void TfrmMain::ButtonCompareDevsClick()
 {
-    TfCompare* compare = windows().fCompare;
+    TfCompare* compare = m_windows.fCompare;
     if (!compare)
         return;
     compare->setLink({this,
                       [this](int device, QStringList& names, QStringList& values) {
                           return device::readBoxParameters(m_poll, *this, m_state->configurationType, device, names, values);
                       },
-                      windows().fCompareDetails});
+                      m_windows.fCompareDetails});
     compare->FormShow();
     ui::dialogs().run(compare);
 }
@@ -733,12 +733,12 @@ void TfrmMain::btnResetInitLockClick()
 
 void TfrmMain::ButtonResetMemoryPositionsClick()
 {
-    m_box->eraseMemoryPositions(windows().frmSelectDevice ? windows().frmSelectDevice->adapterName : QString());
+    m_box->eraseMemoryPositions(m_windows.frmSelectDevice ? m_windows.frmSelectDevice->adapterName : QString());
 }
 
 void TfrmMain::mniUsbDeviceClick()
 {
-    m_box->chooseAdapter(windows().frmSelectDevice);
+    m_box->chooseAdapter(m_windows.frmSelectDevice);
 }
 
 void TfrmMain::GuiTimerTimer()
@@ -761,13 +761,13 @@ void TfrmMain::pgcMainChange()
 void TfrmMain::btnSetMemValuesClick(QObject* button)
 {
     const QString name = button->objectName();
-    rules::btnSetMemValuesClick(*this, *m_state, windows().frmMemory, name.back().digitValue());
+    rules::btnSetMemValuesClick(*this, *m_state, m_windows.frmMemory, name.back().digitValue());
 }
 
 void TfrmMain::btnSetMemOrderClick(QObject* button)
 {
     const QString name = button->objectName();
-    rules::btnSetMemOrderClick(*this, *m_state, windows().frmMemOrder, name.back().digitValue());
+    rules::btnSetMemOrderClick(*this, *m_state, m_windows.frmMemOrder, name.back().digitValue());
 }
 
 // ---- Configuration files --------------------------------------------------------------------

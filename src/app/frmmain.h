@@ -5,6 +5,7 @@
 // shutdown are its own.
 
 #include "app/settingsstore.h"
+#include "app/windows.h"
 #include "device/pollthread.h"
 #include "ui/formview.h"
 
@@ -72,6 +73,9 @@ public:
     const config::WindowState& state() const { return *m_state; }
     device::PollThread& poll() { return m_poll; }
     SettingsStore& settings() { return m_settings; }
+    // The other windows of the program, given once they exist (and taken back before they go).
+    void setWindows(const Windows& windows) { m_windows = windows; }
+    const Windows& windows() const { return m_windows; }
     const QStringList& arguments() const { return m_arguments; }
     // The command line as Restart passes it on (set at the first activation).
     const QString& commandLineText() const { return m_commandLineText; }
@@ -228,6 +232,7 @@ private:
     std::unique_ptr<Ui::frmMain> m_ui;
     std::unique_ptr<config::WindowState> m_state;
     SettingsStore m_settings;
+    Windows m_windows;
     device::PollThread m_poll;
     ui::ControlArrays m_arrays;
     std::unique_ptr<device::LiveStatus> m_live;

@@ -204,7 +204,7 @@ void TfrmMain::mniColorOffClick()
 void TfrmMain::mniColorTimedClick()
 {
     menuItem(QStringLiteral("mniColorTimed"))->setChecked(true);
-    if (TfrmColorTime* dialog = windows().frmColorTime) {
+    if (TfrmColorTime* dialog = m_windows.frmColorTime) {
         dialog->edtSeconds()->setText(QString::number(unsigned(m_tmrColorChange->interval() / 1000)));
         if (ui::dialogs().run(dialog) == QDialog::Accepted) {
             const QString text = TfrmColorTime::correctedSeconds(dialog->edtSeconds()->text());

@@ -6,7 +6,7 @@
 #include "device/errorlog.h"
 #include "device/moxtalib.h"
 #include "device/pollthread.h"
-#include "device/unitdatamodule.h"
+#include "device/names.h"
 #include "procedures/adapterhold.h"
 #include "procedures/boxoperations.h"
 #include "procedures/multiparallel.h"

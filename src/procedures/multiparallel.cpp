@@ -2,7 +2,7 @@
 
 #include "device/moxtalib.h"
 #include "device/pollthread.h"
-#include "device/unitdatamodule.h"
+#include "device/names.h"
 #include "platform/intervals.h"
 #include "procedures/adapterhold.h"
 #include "procedures/boxoperations.h"

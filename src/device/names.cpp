@@ -1,4 +1,4 @@
-#include "device/unitdatamodule.h"
+#include "device/names.h"
 
 #include <iterator>
 
@@ -140,9 +140,3 @@ int hardwareDesignationCount()
 }
 
 } // namespace device
-
-TDM::TDM(QObject* parent)
-    : QObject(parent)
-{
-    setObjectName(QStringLiteral("DM"));
-}
