@@ -198,14 +198,7 @@ void TfrmMain::construct(const StartOptions& options)
     connect(menuItem(QStringLiteral("mniHelp")), &QAction::triggered, this, &TfrmMain::mniHelpClick);
     connect(menuItem(QStringLiteral("mniPrint")), &QAction::triggered, this, &TfrmMain::mniPrintClick);
     // File > Open backup folder: the backups of every Read, in the desktop's file manager.
-    auto* openBackups = new QAction(QStringLiteral("Open &backup folder"), this);
-    openBackups->setObjectName(QStringLiteral("mniOpenBackups"));
-    if (auto* file = namedMenu(QStringLiteral("mnuFile"))) {
-        const QList<QAction*> items = file->actions();
-        const qsizetype reset = items.indexOf(menuItem(QStringLiteral("mniReset")));
-        file->insertAction(reset >= 0 && reset + 1 < items.size() ? items[reset + 1] : nullptr, openBackups);
-    }
-    connect(openBackups, &QAction::triggered, this, [this] {
+    connect(menuItem(QStringLiteral("mniOpenBackups")), &QAction::triggered, this, [this] {
         const QString folder = files::backupDirectory();
         const auto notOpened = [this, folder] {
             ui::dialogs().information(this, QStringLiteral("Could not open the backup folder\n\n") + QDir::toNativeSeparators(folder));
@@ -224,35 +217,10 @@ void TfrmMain::addComparisonItems()
 {
     // File > Compare with box, after Program, and its button on the Programmer tab: both offered
     // whenever Read is.
-    auto* compareItem = new QAction(QStringLiteral("&Compare with box..."), this);
-    compareItem->setObjectName(QStringLiteral("mniCompareBox"));
-    if (auto* file = namedMenu(QStringLiteral("mnuFile"))) {
-        const QList<QAction*> items = file->actions();
-        const qsizetype program = items.indexOf(menuItem(QStringLiteral("mniProgram")));
-        file->insertAction(program >= 0 && program + 1 < items.size() ? items[program + 1] : nullptr, compareItem);
-    }
-    QPushButton* compareButton = nullptr;
-    if (QWidget* page = tab(QStringLiteral("tsProgrammer"))) {
-        auto* group = new QGroupBox(QStringLiteral("Compare with box"), page);
-        group->setObjectName(QStringLiteral("gbCompareBox"));
-        group->setGeometry(8, 212, 754, 100);
-        auto* note = new QLabel(QStringLiteral("Before programming, see how the connected box differs from the window's values "
-                                               "or from a configuration file. The comparison changes nothing, in the box or in "
-                                               "the window."),
-                                group);
-        note->setObjectName(QStringLiteral("lblCompareBoxNote"));
-        note->setWordWrap(true);
-        note->setGeometry(12, 24, 730, 34);
-        compareButton = new QPushButton(QStringLiteral("Compare with box..."), group);
-        compareButton->setObjectName(QStringLiteral("btnCompareBox"));
-        compareButton->setToolTip(QStringLiteral("Read the connected box and list every parameter in which it differs from the "
-                                                 "window's values or from a configuration file."));
-        compareButton->setGeometry(12, 62, 160, 28);
+    QAction* compareItem = menuItem(QStringLiteral("mniCompareBox"));
+    auto* compareButton = control<QPushButton>(QStringLiteral("btnCompareBox"));
+    if (compareButton)
         connect(compareButton, &QPushButton::clicked, this, &TfrmMain::mniCompareBoxClick);
-        // Tab comes to it after the tab's other controls, not at the end of the window.
-        if (QWidget* factory = control(QStringLiteral("cbxFactoryDefaults")))
-            setTabOrder(factory, compareButton);
-    }
     connect(compareItem, &QAction::triggered, this, &TfrmMain::mniCompareBoxClick);
     QAction* read = menuItem(QStringLiteral("mniRead"));
     const auto followRead = [read, compareItem, compareButton] {
@@ -263,16 +231,8 @@ void TfrmMain::addComparisonItems()
     connect(read, &QAction::changed, this, followRead);
     followRead();
 
-    // Settings > Verify after programming, before the multiparallel item.
-    auto* verify = new QAction(QStringLiteral("&Verify after programming"), this);
-    verify->setObjectName(QStringLiteral("mniVerifyProgram"));
-    verify->setCheckable(true);
-    if (auto* settings = namedMenu(QStringLiteral("mnuSettings"))) {
-        const QList<QAction*> items = settings->actions();
-        const qsizetype multiparallel = items.indexOf(menuItem(QStringLiteral("mniMultiparallel")));
-        // Above the separator that sets the multiparallel item apart.
-        settings->insertAction(multiparallel >= 1 ? items[multiparallel - 1] : nullptr, verify);
-    }
+    // Settings > Verify after programming.
+    QAction* verify = menuItem(QStringLiteral("mniVerifyProgram"));
     connect(verify, &QAction::triggered, this, [this, verify] { m_settings.setVerifyAfterProgram(verify->isChecked()); });
 
     m_box->showDifferences = [this](const device::BoxDifferences& found) { showDifferences(found); };
