@@ -1,5 +1,7 @@
 #include "app/frmmain.h"
 
+#include "app/hintlanguage.h"
+#include "app/picture.h"
 #include "app/windows.h"
 #include "device/moxtalib.h"
 #include "dialogs/formcompare.h"
@@ -151,7 +153,6 @@ void TfrmMain::construct(const StartOptions& options)
         m_programDirectory += u'/';
     m_state->dataDirectory = platform::dataDirectoryFor(m_programDirectory);
     m_advancedSettingsPath = m_state->dataDirectory + QStringLiteral("Adv.ini");
-    m_hintFilePath = m_state->dataDirectory + QStringLiteral("Hints.ini");
 
     m_tmrColorChange = new QTimer(this);
     m_tmrColorChange->setObjectName(QStringLiteral("tmrColorChange"));
@@ -196,7 +197,8 @@ void TfrmMain::construct(const StartOptions& options)
     connect(menuItem(QStringLiteral("mniMultiparallel")), &QAction::triggered, this, &TfrmMain::mniMultiparallelClick);
     connect(menuItem(QStringLiteral("mniUsbDevice")), &QAction::triggered, this, &TfrmMain::mniUsbDeviceClick);
     connect(menuItem(QStringLiteral("mniHelp")), &QAction::triggered, this, &TfrmMain::mniHelpClick);
-    connect(menuItem(QStringLiteral("mniPrint")), &QAction::triggered, this, &TfrmMain::mniPrintClick);
+    m_picture = std::make_unique<ConfigurationPicture>(*this, *pgcMain(), *this, *m_state, *m_live);
+    connect(menuItem(QStringLiteral("mniPrint")), &QAction::triggered, this, [this] { m_picture->print(); });
     // File > Open backup folder: the backups of every Read, in the desktop's file manager.
     connect(menuItem(QStringLiteral("mniOpenBackups")), &QAction::triggered, this, [this] {
         const QString folder = files::backupDirectory();
@@ -281,7 +283,9 @@ void TfrmMain::formCreate()
     setTabShown(tab(QStringLiteral("tsErrList")), false);
     state.decimalSeparator = QLocale().toString(1.2).at(1);
     state.advanced = readAdvancedMode(m_advancedSettingsPath);
-    buildHintLanguageMenu();
+    m_hintLanguage = std::make_unique<HintLanguageMenu>(namedMenu(QStringLiteral("mniHintLanguage")), *this, *m_state,
+                                                        m_settings, m_state->dataDirectory + QStringLiteral("Hints.ini"));
+    m_hintLanguage->build();
 
     state.configurationType = QStringLiteral("KVR5E");
     if (device::lib::openConfig(state.configurationType) < 0) {

@@ -55,6 +55,9 @@ struct StartOptions
 // The manual of a product mode ("KVR5E-configurator.pdf", ...).
 QString helpDocumentName(int productMode, bool advanced);
 
+class ConfigurationPicture;
+class HintLanguageMenu;
+
 class TfrmMain : public QMainWindow, public ui::FormView
 {
     Q_OBJECT
@@ -145,13 +148,7 @@ public:
     bool hintsShown() const { return m_hintsShown; }
 
     // Hints, help and the configuration picture
-    void mniHintLanguageClick(QAction* item);
-    void applyHintLanguageItem(QAction* item, const platform::IniFile& hints);
     void mniHelpClick();
-    void mniPrintClick();
-    // What the picture shows: the window below its menu (standard mode), or every shown tab two per
-    // row with the information panel below (advanced mode).
-    QImage configurationPicture();
 
     // Product modes
     void mniModeItemClick(QAction* item);
@@ -197,9 +194,6 @@ private:
     void modeVisibility(int mode);
     void referenceNaming();
     void mniWarnClick();
-    void buildHintLanguageMenu();
-    QColor windowColour() const;
-    QImage informationPicture() const;
 
     void construct(const StartOptions& options);
     // Compare with box and Verify after programming: their menu items and button, and the window
@@ -236,6 +230,8 @@ private:
     device::PollThread m_poll;
     ui::ControlArrays m_arrays;
     std::unique_ptr<device::LiveStatus> m_live;
+    std::unique_ptr<HintLanguageMenu> m_hintLanguage;
+    std::unique_ptr<ConfigurationPicture> m_picture;
     std::unique_ptr<device::BoxOperations> m_box;
     // The window was closed: nothing opens over it any more.
     bool m_closed = false;
@@ -252,7 +248,6 @@ private:
     QStringList m_arguments;
     QString m_programDirectory;
     QString m_advancedSettingsPath;
-    QString m_hintFilePath;
     QString m_commandLineText;
     QString m_versionText;
     QString m_windowCaption;

@@ -1,7 +1,6 @@
-// Settings > Hint language: the languages of the hint file, applied to the window's hints.
+#include "app/hintlanguage.h"
 
-#include "app/frmmain.h"
-
+#include "app/settingsstore.h"
 #include "form/channelcontrols.h"
 #include "platform/inifile.h"
 #include "ui/hints.h"
@@ -11,52 +10,61 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include <utility>
+
 namespace app {
 
-void TfrmMain::buildHintLanguageMenu()
+HintLanguageMenu::HintLanguageMenu(QMenu* menu, ui::FormView& view, const config::WindowState& state,
+                                   SettingsStore& settings, QString hintFilePath)
+    : m_menu(menu)
+    , m_view(view)
+    , m_state(state)
+    , m_settings(settings)
+    , m_hintFilePath(std::move(hintFilePath))
 {
-    auto* menu = namedMenu(QStringLiteral("mniHintLanguage"));
-    if (!menu)
+}
+
+void HintLanguageMenu::build()
+{
+    if (!m_menu)
         return;
     const QString remembered = m_settings.hintLanguage();
-    // Read once for the menu and the remembered language.
     const platform::IniFile hints = platform::IniFile::load(m_hintFilePath);
     const QStringList languages = ui::hintLanguages(hints);
     if (languages.isEmpty()) {
-        menu->menuAction()->setVisible(false);
+        m_menu->menuAction()->setVisible(false);
         return;
     }
     // One language at a time, shown with round marks.
-    auto* group = new QActionGroup(menu);
+    auto* group = new QActionGroup(m_menu);
     for (const QString& language : languages) {
-        auto* item = new QAction(menu);
+        auto* item = new QAction(m_menu);
         group->addAction(item);
         // Shown as the file names it: an '&' is a character, not an accelerator.
         item->setText(QString(language).replace(u'&', QStringLiteral("&&")));
         item->setData(language);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, item] { mniHintLanguageClick(item); });
-        menu->addAction(item);
+        QObject::connect(item, &QAction::triggered, item, [this, item] { choose(item); });
+        m_menu->addAction(item);
         if (language == remembered)
-            applyHintLanguageItem(item, hints);
+            apply(item, hints);
     }
 }
 
-void TfrmMain::mniHintLanguageClick(QAction* item)
+void HintLanguageMenu::choose(QAction* item)
 {
-    applyHintLanguageItem(item, platform::IniFile::load(m_hintFilePath));
+    apply(item, platform::IniFile::load(m_hintFilePath));
 }
 
-void TfrmMain::applyHintLanguageItem(QAction* item, const platform::IniFile& hints)
+void HintLanguageMenu::apply(QAction* item, const platform::IniFile& hints)
 {
-    auto* menu = namedMenu(QStringLiteral("mniHintLanguage"));
-    if (!item || !menu || item == menu->menuAction())
+    if (!item || item == m_menu->menuAction())
         return;
     const QString language = item->data().toString();
-    ui::applyHintLanguage(*this, hints, language, m_state->productMode);
+    ui::applyHintLanguage(m_view, hints, language, m_state.productMode);
     // The rows' hints named their row again; they name their reference as before the switch.
-    config::fillReferenceHints(*this, *m_state);
-    for (QAction* other : menu->actions())
+    config::fillReferenceHints(m_view, m_state);
+    for (QAction* other : m_menu->actions())
         other->setChecked(other == item);
     m_settings.setHintLanguage(language);
 }

@@ -1,11 +1,10 @@
-// File > Print configuration...: a JPEG picture of the configuration as the window shows it.
-
-#include "app/frmmain.h"
+#include "app/picture.h"
 
 #include "procedures/configfiles.h"
 #include "procedures/livestatus.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/formview.h"
 #include "ui/jpegfile.h"
 #include "ui/windowstate.h"
 
@@ -13,20 +12,31 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
 
 namespace app {
 
-QColor TfrmMain::windowColour() const
+ConfigurationPicture::ConfigurationPicture(QMainWindow& window, QTabWidget& tabs, ui::FormView& view,
+                                           const config::WindowState& state, device::LiveStatus& live)
+    : m_window(window)
+    , m_tabs(tabs)
+    , m_view(view)
+    , m_state(state)
+    , m_live(live)
 {
-    return centralWidget()->palette().color(QPalette::Window);
 }
 
-QImage TfrmMain::informationPicture() const
+QColor ConfigurationPicture::windowColour() const
 {
-    QWidget* panel = control(QStringLiteral("gbInfo"));
+    return m_window.centralWidget()->palette().color(QPalette::Window);
+}
+
+QImage ConfigurationPicture::informationPicture() const
+{
+    QWidget* panel = m_view.control(QStringLiteral("gbInfo"));
     if (!panel)
         return {};
     QImage picture(panel->size(), QImage::Format_RGB32);
@@ -46,15 +56,18 @@ QImage TfrmMain::informationPicture() const
     return picture;
 }
 
-QImage TfrmMain::configurationPicture()
+QImage ConfigurationPicture::picture()
 {
-    if (!m_state->advanced) {
+    if (!m_state.advanced) {
         // The client area as drawn: everything below the menu bar.
-        const int top = menuBar() && menuBar()->isVisible() ? menuBar()->height() : 0;
-        return grab(QRect(0, top, width(), height() - top)).toImage().convertToFormat(QImage::Format_RGB32);
+        const QMenuBar* bar = m_window.menuBar();
+        const int top = bar && bar->isVisible() ? bar->height() : 0;
+        return m_window.grab(QRect(0, top, m_window.width(), m_window.height() - top))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
-    QTabWidget* tabs = pgcMain();
+    QTabWidget* tabs = &m_tabs;
     QList<int> shown;
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->isTabVisible(i))
@@ -70,40 +83,41 @@ QImage TfrmMain::configurationPicture()
 
     // The Status tab fills its error list and powered time when it is opened; the picture shows it
     // as opened now, not as it was when the user last looked.
-    m_live->bringStatusTabUpToDate();
+    m_live.bringStatusTabUpToDate();
     QWidget* remembered = tabs->currentWidget();
     for (int k = 0; k < shown.size(); ++k) {
         QWidget* page = tabs->widget(shown[k]);
-        setActivePage(page);
+        m_view.setActivePage(page);
         // The page is drawn off screen, laid out as it would be when shown.
         page->ensurePolished();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QPixmap cell = tabs->grab();
         painter.drawPixmap(QRect((k % 2) * w, (k / 2) * h, w, h), cell);
     }
-    setActivePage(remembered);
+    m_view.setActivePage(remembered);
     if (!info.isNull())
         painter.drawImage(0, h * rows, info);
     return mosaic;
 }
 
-void TfrmMain::mniPrintClick()
+void ConfigurationPicture::print()
 {
+    QWidget* parent = &m_window;
     // The box being typed in gets its rule first; the picture shows the value it keeps.
-    ui::finishEntry(this);
-    QString name = ui::dialogs().saveFile(this, QStringLiteral("Save configuration picture"), files::dialogFolder(*m_state),
+    ui::finishEntry(parent);
+    QString name = ui::dialogs().saveFile(parent, QStringLiteral("Save configuration picture"), files::dialogFolder(m_state),
                                           QStringLiteral("JPEG Image File (*.jpg)"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += name.endsWith(u'.') ? QStringLiteral("jpg") : QStringLiteral(".jpg");
     // As for configuration files, an earlier picture is replaced only when the user says so.
-    if (QFileInfo::exists(name) && !ui::dialogs().question(this, QStringLiteral("File exists. Overwrite?")))
+    if (QFileInfo::exists(name) && !ui::dialogs().question(parent, QStringLiteral("File exists. Overwrite?")))
         return;
-    const QImage picture = configurationPicture();
+    const QImage shot = picture();
     QString reason;
-    if (!platform::writeJpegFile(picture, name, &reason))
-        ui::dialogs().error(this, QStringLiteral("Cannot create file \"%1\".\n\n%2").arg(QDir::toNativeSeparators(name), reason));
+    if (!platform::writeJpegFile(shot, name, &reason))
+        ui::dialogs().error(parent, QStringLiteral("Cannot create file \"%1\".\n\n%2").arg(QDir::toNativeSeparators(name), reason));
 }
 
 } // namespace app
