@@ -2,6 +2,7 @@
 
 #include "app/hintlanguage.h"
 #include "app/picture.h"
+#include "app/preferences.h"
 #include "app/windows.h"
 #include "device/moxtalib.h"
 #include "dialogs/formcompare.h"
@@ -154,9 +155,6 @@ void TfrmMain::construct(const StartOptions& options)
     m_state->dataDirectory = platform::dataDirectoryFor(m_programDirectory);
     m_advancedSettingsPath = m_state->dataDirectory + QStringLiteral("Adv.ini");
 
-    m_tmrColorChange = new QTimer(this);
-    m_tmrColorChange->setObjectName(QStringLiteral("tmrColorChange"));
-    m_tmrColorChange->setSingleShot(true);
     m_guiTimer = new QTimer(this);
     m_guiTimer->setObjectName(QStringLiteral("GuiTimer"));
     m_guiTimer->setInterval(intervals::pause(intervals::kGuiTick));
@@ -167,7 +165,8 @@ void TfrmMain::construct(const StartOptions& options)
 
     // The window's colour shows around the tabs and the white groups.
     centralWidget()->setAutoFillBackground(true);
-    m_clientPalette = centralWidget()->palette();
+    m_preferences = new DisplayPreferences(*this, *this, *m_state, m_settings, *m_live, m_windows,
+                                           [this](const std::function<void()>& reshow) { keepUnchangedAcross(reshow); });
     QPalette tabs = m_ui->pgcMain->palette();
     tabs.setColor(QPalette::Window, tabs.color(QPalette::Window));
     m_ui->pgcMain->setPalette(tabs);
@@ -294,7 +293,7 @@ void TfrmMain::formCreate()
         return;
     }
 
-    applyDisplayPreferences();
+    m_preferences->apply();
     menuItem(QStringLiteral("mniVerifyProgram"))->setChecked(m_settings.verifyAfterProgram());
 
     m_arrays.resolve(*this);
@@ -336,7 +335,8 @@ void TfrmMain::formCreate()
 
 void TfrmMain::connectHandlers()
 {
-    connectPreferenceHandlers();
+    m_preferences->connectItems();
+    qApp->installEventFilter(this);
     const std::pair<const char*, void (TfrmMain::*)()> buttons[] = {
         {"btnReadConfig", &TfrmMain::mniReadClick},
         {"btnLoadConfig", &TfrmMain::mniLoadClick},
@@ -530,7 +530,7 @@ void TfrmMain::changeEvent(QEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip && !m_hintsShown)
+    if (event->type() == QEvent::ToolTip && !m_preferences->hintsShown())
         return true; // hints are off
     if (event->type() == QEvent::KeyPress) {
         // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp step through the shown tabs from
@@ -961,6 +961,40 @@ void TfrmMain::setStatusText(const QString& text)
 {
     statusBar()->showMessage(text);
     statusBar()->repaint();
+}
+
+// ---- Display preferences --------------------------------------------------------------------
+
+int TfrmMain::colorType() const
+{
+    return m_preferences->colorType();
+}
+
+bool TfrmMain::hintsShown() const
+{
+    return m_preferences->hintsShown();
+}
+
+QTimer* TfrmMain::tmrColorChange() const
+{
+    return m_preferences->colourTimer();
+}
+
+void TfrmMain::tmrColorChangeTimer()
+{
+    m_preferences->restoreNormalColour();
+}
+
+void TfrmMain::restoreNormalColour()
+{
+    if (m_preferences)
+        m_preferences->restoreNormalColour();
+}
+
+bool TfrmMain::colorFeedback(bool success)
+{
+    // Before the preferences exist, feedback is off: the caller says it in words.
+    return !m_preferences || m_preferences->colorFeedback(success);
 }
 
 } // namespace app

@@ -56,6 +56,7 @@ struct StartOptions
 QString helpDocumentName(int productMode, bool advanced);
 
 class ConfigurationPicture;
+class DisplayPreferences;
 class HintLanguageMenu;
 
 class TfrmMain : public QMainWindow, public ui::FormView
@@ -89,7 +90,7 @@ public:
     const QString& windowCaption() const { return m_windowCaption; }
     QTabWidget* pgcMain() const;
     QProgressBar* progressBar() const { return m_progressBar; }
-    QTimer* tmrColorChange() const { return m_tmrColorChange; }
+    QTimer* tmrColorChange() const;
 
     // ui::FormView
     using ui::FormView::control;
@@ -145,7 +146,7 @@ public:
     void tmrColorChangeTimer();
     // 0 Off, 1 Timed, 2 Stay colored.
     int colorType() const;
-    bool hintsShown() const { return m_hintsShown; }
+    bool hintsShown() const;
 
     // Hints, help and the configuration picture
     void mniHelpClick();
@@ -181,13 +182,6 @@ private:
     bool fileLoad(const QString& path, QString* storedFirmware = nullptr);
     // The unattended run of the command line: load, store, save back, end.
     void loadSaveRun(const QString& path);
-    void MenuUnitsClick(QAction* chosen);
-    void mniColorOffClick();
-    void mniColorTimedClick();
-    void mniColorStayClick();
-    void mniShowHintsClick();
-    void cmbTimeFormatChange();
-    void mniConflictAskClick(QAction* item);
     QString productSelection(long hardware);
     // The mode switch itself (the menu item's handler keeps an unchanged window unchanged).
     void modeSwitch(QAction* item);
@@ -203,9 +197,6 @@ private:
     void formCreate();
     void formDestroy();
     void connectHandlers();
-    void connectPreferenceHandlers();
-    void applyDisplayPreferences();
-    void rebuildUnitCaptions();
     void requestTerminate(int exitCode = 0);
     // Before the window's values are dropped (Quit, closing, Reset to defaults): true when nothing
     // unsaved is lost or the user agrees to lose it.
@@ -214,7 +205,6 @@ private:
     void createProgressBar();
     void placeProgressBar();
     void applyMultiparallel(bool shown);
-    void setWindowColour(const QColor& colour);
     void activePageChanged(int index);
     // The user steps to the next (+1) or previous (-1) shown tab, round the end.
     void stepPage(int step);
@@ -232,6 +222,7 @@ private:
     std::unique_ptr<device::LiveStatus> m_live;
     std::unique_ptr<HintLanguageMenu> m_hintLanguage;
     std::unique_ptr<ConfigurationPicture> m_picture;
+    DisplayPreferences* m_preferences = nullptr; // the window's child
     std::unique_ptr<device::BoxOperations> m_box;
     // The window was closed: nothing opens over it any more.
     bool m_closed = false;
@@ -259,11 +250,8 @@ private:
     QWidget* m_multiparallel = nullptr;
     QActionGroup* m_modeGroup = nullptr;
     QProgressBar* m_progressBar = nullptr;
-    QTimer* m_tmrColorChange = nullptr;
     QTimer* m_guiTimer = nullptr;
-    QPalette m_clientPalette;
     bool m_multiparallelShown = true; // as designed, until construction hides it
-    bool m_hintsShown = true;
     int m_pageChangesByProgram = 0; // > 0 while the program changes the active page
     int m_lastShownPage = -1;
     AfterDownload m_afterDownload = AfterDownload::Nothing;

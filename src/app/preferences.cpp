@@ -1,8 +1,9 @@
 // Display preferences: length and memory units, colour feedback, hints, the error list's time
 // format and the actuator conflict policy; each restored at start-up and stored the moment it changes.
 
-#include "app/frmmain.h"
+#include "app/preferences.h"
 
+#include "app/settingsstore.h"
 #include "app/windows.h"
 #include "dialogs/colortime.h"
 #include "form/channelcontrols.h"
@@ -10,19 +11,21 @@
 #include "procedures/livestatus.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/formview.h"
 #include "ui/windowstate.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <limits>
+#include <utility>
 
 namespace app {
 
@@ -59,11 +62,34 @@ int colourInterval(long seconds)
 
 } // namespace
 
-void TfrmMain::connectPreferenceHandlers()
+DisplayPreferences::DisplayPreferences(QMainWindow& window, ui::FormView& view, config::WindowState& state,
+                                       SettingsStore& settings, device::LiveStatus& live, const Windows& windows,
+                                       std::function<void(const std::function<void()>&)> keepUnchangedAcross)
+    : QObject(&window)
+    , m_window(window)
+    , m_view(view)
+    , m_state(state)
+    , m_settings(settings)
+    , m_live(live)
+    , m_windows(windows)
+    , m_keepUnchangedAcross(std::move(keepUnchangedAcross))
+    , m_clientPalette(window.centralWidget()->palette())
+    , m_tmrColorChange(new QTimer(this))
+{
+    m_tmrColorChange->setObjectName(QStringLiteral("tmrColorChange"));
+    m_tmrColorChange->setSingleShot(true);
+}
+
+QAction* DisplayPreferences::menuItem(const QString& name) const
+{
+    return m_view.menuItem(name);
+}
+
+void DisplayPreferences::connectItems()
 {
     for (const char* name : {"mnimm", "mniinch"}) {
         QAction* item = menuItem(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, [this, item] { MenuUnitsClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { unitsChosen(item); });
     }
     auto* memoryUnits = new QActionGroup(this);
     memoryUnits->addAction(menuItem(QStringLiteral("MenuMemUnitsDegrees")));
@@ -72,27 +98,26 @@ void TfrmMain::connectPreferenceHandlers()
     auto* colours = new QActionGroup(this);
     for (const char* name : {"mniColorOff", "mniColorTimed", "mniColorStay"})
         colours->addAction(menuItem(QString::fromLatin1(name)));
-    connect(menuItem(QStringLiteral("mniColorOff")), &QAction::triggered, this, &TfrmMain::mniColorOffClick);
-    connect(menuItem(QStringLiteral("mniColorTimed")), &QAction::triggered, this, &TfrmMain::mniColorTimedClick);
-    connect(menuItem(QStringLiteral("mniColorStay")), &QAction::triggered, this, &TfrmMain::mniColorStayClick);
-    connect(m_tmrColorChange, &QTimer::timeout, this, &TfrmMain::tmrColorChangeTimer);
+    connect(menuItem(QStringLiteral("mniColorOff")), &QAction::triggered, this, &DisplayPreferences::colourOff);
+    connect(menuItem(QStringLiteral("mniColorTimed")), &QAction::triggered, this, &DisplayPreferences::colourTimed);
+    connect(menuItem(QStringLiteral("mniColorStay")), &QAction::triggered, this, &DisplayPreferences::colourStays);
+    connect(m_tmrColorChange, &QTimer::timeout, this, &DisplayPreferences::restoreNormalColour);
 
-    connect(menuItem(QStringLiteral("mniShowHints")), &QAction::triggered, this, &TfrmMain::mniShowHintsClick);
-    ui::onUserEdit(control(QStringLiteral("cmbTimeFormat")), [this](QWidget*) { cmbTimeFormatChange(); });
+    connect(menuItem(QStringLiteral("mniShowHints")), &QAction::triggered, this, &DisplayPreferences::showHintsChosen);
+    ui::onUserEdit(m_view.control(QStringLiteral("cmbTimeFormat")), [this](QWidget*) { timeFormatChosen(); });
 
     auto* conflicts = new QActionGroup(this);
     for (const char* name : {"mniConflictAsk", "mniConflictConfigurator", "mniConflictConfiguration"}) {
         QAction* item = menuItem(QString::fromLatin1(name));
         conflicts->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { mniConflictAskClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { conflictPolicyChosen(item); });
     }
-    qApp->installEventFilter(this);
 }
 
-void TfrmMain::applyDisplayPreferences()
+void DisplayPreferences::apply()
 {
     const bool inch = m_settings.lengthUnitInch();
-    m_state->inch = inch;
+    m_state.inch = inch;
     menuItem(QStringLiteral("mniinch"))->setChecked(inch);
     menuItem(QStringLiteral("mnimm"))->setChecked(!inch);
     rebuildUnitCaptions();
@@ -102,7 +127,7 @@ void TfrmMain::applyDisplayPreferences()
     menuItem(QStringLiteral("mniConflictConfiguration"))->setChecked(conflict == 2);
     menuItem(QStringLiteral("mniConflictAsk"))->setChecked(conflict != 1 && conflict != 2);
 
-    if (auto* format = control<QComboBox>(QStringLiteral("cmbTimeFormat"))) {
+    if (auto* format = m_view.control<QComboBox>(QStringLiteral("cmbTimeFormat"))) {
         const long index = m_settings.timeFormat();
         format->setCurrentIndex(index >= 0 && index < format->count() ? int(index) : -1);
     }
@@ -118,49 +143,49 @@ void TfrmMain::applyDisplayPreferences()
     m_hintsShown = m_settings.showHints();
     menuItem(QStringLiteral("mniShowHints"))->setChecked(m_hintsShown);
     // A hint bubble stays up to 30 seconds.
-    for (QWidget* w : findChildren<QWidget*>())
+    for (QWidget* w : m_window.findChildren<QWidget*>())
         if (!w->toolTip().isEmpty())
             w->setToolTipDuration(30000);
 
     menuItem(QStringLiteral("mniWarn"))->setChecked(m_settings.warnOnChange());
 }
 
-void TfrmMain::rebuildUnitCaptions()
+void DisplayPreferences::rebuildUnitCaptions()
 {
-    const QString length = m_state->inch ? QStringLiteral("inches") : QStringLiteral("mm");
-    const QString speed = m_state->inch ? QStringLiteral("inch/s") : QStringLiteral("mm/s");
+    const QString length = m_state.inch ? QStringLiteral("inches") : QStringLiteral("mm");
+    const QString speed = m_state.inch ? QStringLiteral("inch/s") : QStringLiteral("mm/s");
     for (const UnitCaption& c : kUnitCaptions)
-        if (auto* label = control<QLabel>(QString::fromLatin1(c.label)))
+        if (auto* label = m_view.control<QLabel>(QString::fromLatin1(c.label)))
             label->setText(QString::fromLatin1(c.prefix) + (c.speed ? speed : length));
 }
 
-void TfrmMain::MenuUnitsClick(QAction* chosen)
+void DisplayPreferences::unitsChosen(QAction* chosen)
 {
     const bool wantInch = chosen == menuItem(QStringLiteral("mniinch"));
     auto check = [this](bool inchChecked) {
         menuItem(QStringLiteral("mniinch"))->setChecked(inchChecked);
         menuItem(QStringLiteral("mnimm"))->setChecked(!inchChecked);
     };
-    config::WindowState& state = *m_state;
+    config::WindowState& state = m_state;
     check(state.inch); // the menu toggled the item on its own; the unit in force decides
     if (wantInch == state.inch)
         return;
     // A value typed but not yet checked is checked before it is stored in the old unit.
-    if (!ui::finishEntry(this))
+    if (!ui::finishEntry(&m_window))
         return;
-    keepUnchangedAcross([this, &state, &check, wantInch] {
-        config::storeConfiguration(*this, state);
+    m_keepUnchangedAcross([this, &state, &check, wantInch] {
+        config::storeConfiguration(m_view, state);
         check(wantInch);
         state.inch = wantInch;
         m_settings.setLengthUnitInch(wantInch);
-        config::showConfiguration(*this, state);
+        config::showConfiguration(m_view, state);
         // As after every other showing: the rows get their reference numbers back.
-        config::referenceSelectClick(*this, state);
+        config::referenceSelectClick(m_view, state);
         rebuildUnitCaptions();
     });
 }
 
-int TfrmMain::colorType() const
+int DisplayPreferences::colorType() const
 {
     if (menuItem(QStringLiteral("mniColorTimed"))->isChecked())
         return 1;
@@ -169,21 +194,21 @@ int TfrmMain::colorType() const
     return 0;
 }
 
-void TfrmMain::setWindowColour(const QColor& colour)
+void DisplayPreferences::setWindowColour(const QColor& colour)
 {
     QPalette palette = m_clientPalette;
     if (colour.isValid())
         palette.setColor(QPalette::Window, colour);
-    centralWidget()->setPalette(palette);
+    m_window.centralWidget()->setPalette(palette);
 }
 
-void TfrmMain::restoreNormalColour()
+void DisplayPreferences::restoreNormalColour()
 {
     m_tmrColorChange->stop();
     setWindowColour(QColor());
 }
 
-bool TfrmMain::colorFeedback(bool success)
+bool DisplayPreferences::colorFeedback(bool success)
 {
     const int type = colorType();
     if (type != 0)
@@ -194,14 +219,14 @@ bool TfrmMain::colorFeedback(bool success)
     return type == 0;
 }
 
-void TfrmMain::mniColorOffClick()
+void DisplayPreferences::colourOff()
 {
     menuItem(QStringLiteral("mniColorOff"))->setChecked(true);
     m_settings.setColorType(0);
     restoreNormalColour();
 }
 
-void TfrmMain::mniColorTimedClick()
+void DisplayPreferences::colourTimed()
 {
     menuItem(QStringLiteral("mniColorTimed"))->setChecked(true);
     if (TfrmColorTime* dialog = m_windows.frmColorTime) {
@@ -216,33 +241,28 @@ void TfrmMain::mniColorTimedClick()
     m_settings.setColorType(1);
 }
 
-void TfrmMain::mniColorStayClick()
+void DisplayPreferences::colourStays()
 {
     menuItem(QStringLiteral("mniColorStay"))->setChecked(true);
     m_settings.setColorType(2);
 }
 
-void TfrmMain::tmrColorChangeTimer()
-{
-    restoreNormalColour();
-}
-
-void TfrmMain::mniShowHintsClick()
+void DisplayPreferences::showHintsChosen()
 {
     m_hintsShown = menuItem(QStringLiteral("mniShowHints"))->isChecked();
     m_settings.setShowHints(m_hintsShown);
 }
 
-void TfrmMain::cmbTimeFormatChange()
+void DisplayPreferences::timeFormatChosen()
 {
-    auto* format = control<QComboBox>(QStringLiteral("cmbTimeFormat"));
+    auto* format = m_view.control<QComboBox>(QStringLiteral("cmbTimeFormat"));
     if (!format)
         return;
-    m_live->timeFormatChanged();
+    m_live.timeFormatChanged();
     m_settings.setTimeFormat(format->currentIndex());
 }
 
-void TfrmMain::mniConflictAskClick(QAction* item)
+void DisplayPreferences::conflictPolicyChosen(QAction* item)
 {
     item->setChecked(true);
     if (menuItem(QStringLiteral("mniConflictConfigurator"))->isChecked())
