@@ -3,6 +3,7 @@
 #include "app/hintlanguage.h"
 #include "app/picture.h"
 #include "app/preferences.h"
+#include "app/productmodes.h"
 #include "app/windows.h"
 #include "device/moxtalib.h"
 #include "dialogs/formcompare.h"
@@ -171,13 +172,9 @@ void TfrmMain::construct(const StartOptions& options)
     tabs.setColor(QPalette::Window, tabs.color(QPalette::Window));
     m_ui->pgcMain->setPalette(tabs);
 
-    m_modeGroup = new QActionGroup(this);
-    for (int mode = 0; mode <= config::ModeMz40Advanced; ++mode) {
-        QAction* item = modeItem(mode);
-        item->setProperty("tag", mode);
-        m_modeGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { mniModeItemClick(item); });
-    }
+    m_modes = new ProductModes(*m_ui->pgcMain, *this, *m_state, m_settings,
+                               [this](const std::function<void()>& reshow) { keepUnchangedAcross(reshow); });
+    m_modes->connectItems();
     // The information panel's context menu.
     auto* resetAct = new QMenu(this);
     resetAct->setObjectName(QStringLiteral("mnuResetAct"));
@@ -190,7 +187,6 @@ void TfrmMain::construct(const StartOptions& options)
                 [info, resetAct](const QPoint& at) { resetAct->popup(info->mapToGlobal(at)); });
     }
 
-    connect(menuItem(QStringLiteral("mniWarn")), &QAction::triggered, this, &TfrmMain::mniWarnClick);
     connect(menuItem(QStringLiteral("menuFileRestart")), &QAction::triggered, this, &TfrmMain::menuFileRestartClick);
     connect(menuItem(QStringLiteral("mniQuit")), &QAction::triggered, this, &TfrmMain::mniQuitClick);
     connect(menuItem(QStringLiteral("mniMultiparallel")), &QAction::triggered, this, &TfrmMain::mniMultiparallelClick);
@@ -313,7 +309,7 @@ void TfrmMain::formCreate()
         requestTerminate();
     }
 
-    m_windowCaption = productSelection(m_settings.hardware()) + u' ' + m_versionText;
+    m_windowCaption = m_modes->productSelection(m_arguments, m_settings.hardware()) + u' ' + m_versionText;
     if (state.advanced) {
         setTabShown(tab(QStringLiteral("tsSettings")), false);
     } else {
@@ -954,7 +950,33 @@ void TfrmMain::requestQuit(int exitCode)
 
 void TfrmMain::switchMode(int mode)
 {
-    mniModeItemClick(modeItem(mode));
+    m_modes->switchMode(mode);
+}
+
+void TfrmMain::mniModeItemClick(QAction* item)
+{
+    m_modes->choose(item);
+}
+
+QAction* TfrmMain::modeItem(int mode) const
+{
+    return m_modes->modeItem(mode);
+}
+
+int TfrmMain::checkedMode() const
+{
+    return m_modes->checkedMode();
+}
+
+void TfrmMain::reflowGroups()
+{
+    if (m_modes)
+        m_modes->reflowGroups();
+}
+
+bool TfrmMain::modeCheck()
+{
+    return m_modes->modeCheck();
 }
 
 void TfrmMain::setStatusText(const QString& text)

@@ -57,6 +57,7 @@ QString helpDocumentName(int productMode, bool advanced);
 
 class ConfigurationPicture;
 class DisplayPreferences;
+class ProductModes;
 class HintLanguageMenu;
 
 class TfrmMain : public QMainWindow, public ui::FormView
@@ -182,12 +183,7 @@ private:
     bool fileLoad(const QString& path, QString* storedFirmware = nullptr);
     // The unattended run of the command line: load, store, save back, end.
     void loadSaveRun(const QString& path);
-    QString productSelection(long hardware);
     // The mode switch itself (the menu item's handler keeps an unchanged window unchanged).
-    void modeSwitch(QAction* item);
-    void modeVisibility(int mode);
-    void referenceNaming();
-    void mniWarnClick();
 
     void construct(const StartOptions& options);
     // Compare with box and Verify after programming: their menu items and button, and the window
@@ -223,6 +219,7 @@ private:
     std::unique_ptr<HintLanguageMenu> m_hintLanguage;
     std::unique_ptr<ConfigurationPicture> m_picture;
     DisplayPreferences* m_preferences = nullptr; // the window's child
+    ProductModes* m_modes = nullptr; // the tab control's child
     std::unique_ptr<device::BoxOperations> m_box;
     // The window was closed: nothing opens over it any more.
     bool m_closed = false;
@@ -248,7 +245,6 @@ private:
 
     QWidget* m_side = nullptr;
     QWidget* m_multiparallel = nullptr;
-    QActionGroup* m_modeGroup = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_guiTimer = nullptr;
     bool m_multiparallelShown = true; // as designed, until construction hides it

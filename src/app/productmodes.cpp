@@ -1,14 +1,18 @@
 // Product modes: the choice of product at start-up, the mode switch, what each mode shows, the
 // re-flow of the groups, the reference names and the check against the connected box's mode.
 
-#include "app/frmmain.h"
+#include "app/productmodes.h"
+
+#include "app/settingsstore.h"
 
 #include "config/catalog.h"
 #include "device/moxtalib.h"
 #include "form/actuators.h"
 #include "form/auxmassage.h"
 #include "form/channelcontrols.h"
+#include "ui/controlarrays.h"
 #include "ui/dialogs.h"
+#include "ui/formview.h"
 #include "ui/windowstate.h"
 
 #include <QAction>
@@ -21,6 +25,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <utility>
 
 namespace app {
 
@@ -87,12 +92,36 @@ bool shown(const QWidget* w)
 
 } // namespace
 
-QAction* TfrmMain::modeItem(int mode) const
+ProductModes::ProductModes(QTabWidget& tabs, ui::FormView& view, config::WindowState& state, SettingsStore& settings,
+                           std::function<void(const std::function<void()>&)> keepUnchangedAcross)
+    : QObject(&tabs)
+    , m_tabs(tabs)
+    , m_view(view)
+    , m_state(state)
+    , m_settings(settings)
+    , m_keepUnchangedAcross(std::move(keepUnchangedAcross))
 {
-    return menuItem(QString::fromLatin1(config::kModeMenuItems[std::size_t((mode >= 0 && mode <= 4) ? mode : 0)]));
 }
 
-int TfrmMain::checkedMode() const
+void ProductModes::connectItems()
+{
+    auto* group = new QActionGroup(this);
+    for (int mode = 0; mode <= config::ModeMz40Advanced; ++mode) {
+        QAction* item = modeItem(mode);
+        item->setProperty("tag", mode);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { choose(item); });
+    }
+    QAction* warn = m_view.menuItem(QStringLiteral("mniWarn"));
+    connect(warn, &QAction::triggered, this, [this, warn] { m_settings.setWarnOnChange(warn->isChecked()); });
+}
+
+QAction* ProductModes::modeItem(int mode) const
+{
+    return m_view.menuItem(QString::fromLatin1(config::kModeMenuItems[std::size_t((mode >= 0 && mode <= 4) ? mode : 0)]));
+}
+
+int ProductModes::checkedMode() const
 {
     for (int mode = 0; mode <= config::ModeMz40Advanced; ++mode)
         if (modeItem(mode)->isChecked())
@@ -100,11 +129,11 @@ int TfrmMain::checkedMode() const
     return config::ModeTavrin;
 }
 
-QString TfrmMain::productSelection(long hardware)
+QString ProductModes::productSelection(const QStringList& arguments, long hardware)
 {
     using namespace config;
-    bool& advanced = m_state->advanced;
-    const QString first = m_arguments.isEmpty() ? QString() : m_arguments.first().toUpper();
+    bool& advanced = m_state.advanced;
+    const QString first = arguments.isEmpty() ? QString() : arguments.first().toUpper();
     int mode = ModeTavrin;
     QString product;
     bool modeMenu = false;
@@ -132,20 +161,25 @@ QString TfrmMain::productSelection(long hardware)
     } else {
         product = advanced ? QStringLiteral("KVR5E Advanced") : QStringLiteral("KVR5E");
     }
-    menuItem(QStringLiteral("mniMode"))->setVisible(modeMenu);
-    mniModeItemClick(modeItem(mode));
+    m_view.menuItem(QStringLiteral("mniMode"))->setVisible(modeMenu);
+    choose(modeItem(mode));
     return product + QStringLiteral(" Configurator");
 }
 
-void TfrmMain::mniModeItemClick(QAction* item)
+void ProductModes::choose(QAction* item)
 {
-    keepUnchangedAcross([this, item] { modeSwitch(item); });
+    m_keepUnchangedAcross([this, item] { modeSwitch(item); });
 }
 
-void TfrmMain::modeSwitch(QAction* item)
+void ProductModes::switchMode(int mode)
+{
+    choose(modeItem(mode));
+}
+
+void ProductModes::modeSwitch(QAction* item)
 {
     using namespace config;
-    WindowState& state = *m_state;
+    WindowState& state = m_state;
     int mode = ModeTavrin;
     for (int m = 0; m <= ModeMz40Advanced; ++m)
         if (item == modeItem(m))
@@ -157,36 +191,38 @@ void TfrmMain::modeSwitch(QAction* item)
                            + ((mode == ModeTavrin || mode == ModeRq9) ? QStringLiteral("limits.ini") : QStringLiteral("limitsWZQ.ini"));
     modeVisibility(mode);
     // MZ40 Advanced leaves the outputs' rows as they were; the mode we come to shows them by type.
-    rules::cmbAuxTypeChange(*this, state);
-    rules::chooseActuatorFile(*this, state, nullptr);
+    rules::cmbAuxTypeChange(m_view, state);
+    rules::chooseActuatorFile(m_view, state, nullptr);
     state.configurationType = isMz40(mode) ? QStringLiteral("MZ40") : QStringLiteral("KVR5E");
     device::lib::closeConfig();
     device::lib::openConfig(state.configurationType);
-    config::cmbChannelChange(*this, state);
-    menuItem(QStringLiteral("MenuMemoryUnits"))->setVisible(mode == ModeRq9);
+    config::cmbChannelChange(m_view, state);
+    m_view.menuItem(QStringLiteral("MenuMemoryUnits"))->setVisible(mode == ModeRq9);
     m_settings.setHardware(mode);
 }
 
-void TfrmMain::modeVisibility(int mode)
+void ProductModes::modeVisibility(int mode)
 {
     using namespace config;
-    m_state->productMode = mode;
-    QWidget* activeBefore = pgcMain()->currentWidget();
-    const bool activeWasShown = activeBefore && tabShown(activeBefore);
+    ui::FormView& v = m_view;
+    const ui::ControlArrays& arrays = v.arrays();
+    m_state.productMode = mode;
+    QWidget* activeBefore = m_tabs.currentWidget();
+    const bool activeWasShown = activeBefore && v.tabShown(activeBefore);
 
     for (const Shown& t : kTabs)
-        setTabShown(resolvedControl(t.name), t.modes[std::size_t(mode)]);
+        v.setTabShown(v.resolvedControl(t.name), t.modes[std::size_t(mode)]);
     for (const Shown& c : kControls)
-        if (QWidget* w = resolvedControl(c.name))
+        if (QWidget* w = v.resolvedControl(c.name))
             w->setVisible(c.modes[std::size_t(mode)]);
 
     // Aux 2 to 4 of the reset drive and of the memory slots are not in mode 4's box.
     for (int aux = 2; aux <= 4; ++aux) {
         for (const char* pattern : {"cbxResDrvUpAux#", "cbxResDrvDownAux#", "lblRdtoAux#"})
-            if (QWidget* w = resolvedControl(pattern, aux))
+            if (QWidget* w = v.resolvedControl(pattern, aux))
                 w->setEnabled(mode != ModeMz40Advanced);
         for (int slot = 0; slot < 6; ++slot)
-            if (QWidget* w = m_arrays.mem[std::size_t(slot)][std::size_t(ui::memAux1 + aux - 1)])
+            if (QWidget* w = arrays.mem[std::size_t(slot)][std::size_t(ui::memAux1 + aux - 1)])
                 w->setEnabled(mode != ModeMz40Advanced);
     }
 
@@ -194,29 +230,29 @@ void TfrmMain::modeVisibility(int mode)
     const bool third = mode == ModeTavrin || mode == ModeBelmora || mode == ModeRq9;
     const bool fourth = mode == ModeTavrin || mode == ModeRq9;
     for (int r = 2; r <= 3; ++r)
-        for (QWidget* w : m_arrays.rows[std::size_t(r)])
-            if (w && !ui::isMemberOf(w, m_arrays.refs[std::size_t(r)], {ui::cmbInitPlug, ui::cmbSlsRetUp, ui::cmbSlsRetDw}))
+        for (QWidget* w : arrays.rows[std::size_t(r)])
+            if (w && !ui::isMemberOf(w, arrays.refs[std::size_t(r)], {ui::cmbInitPlug, ui::cmbSlsRetUp, ui::cmbSlsRetDw}))
                 w->setVisible(r == 2 ? third : fourth);
 
-    pgcMain()->setTabText(pgcMain()->indexOf(tab(QStringLiteral("tsSLS"))),
-                          mode == ModeBelmora ? QStringLiteral("EOP") : QStringLiteral("SLS_EOP"));
-    pgcMain()->setTabText(pgcMain()->indexOf(tab(QStringLiteral("tsAux"))),
-                          mode == ModeBelmora ? QStringLiteral("AUX/Massage") : QStringLiteral("AUX"));
+    m_tabs.setTabText(m_tabs.indexOf(v.tab(QStringLiteral("tsSLS"))),
+                      mode == ModeBelmora ? QStringLiteral("EOP") : QStringLiteral("SLS_EOP"));
+    m_tabs.setTabText(m_tabs.indexOf(v.tab(QStringLiteral("tsAux"))),
+                      mode == ModeBelmora ? QStringLiteral("AUX/Massage") : QStringLiteral("AUX"));
 
     // Return drive: without SLS rows the EOP rows move up into their place.
-    QWidget* slsUp = control(QStringLiteral("lSLS_up"));
-    QWidget* slsDown = control(QStringLiteral("lSLS_down"));
+    QWidget* slsUp = v.control(QStringLiteral("lSLS_up"));
+    QWidget* slsDown = v.control(QStringLiteral("lSLS_down"));
     const bool s = shown(slsUp);
     auto moveTop = [](QWidget* w, int top) {
         if (w)
             w->move(w->x(), top);
     };
-    moveTop(control(QStringLiteral("lEOP_up")), s ? 76 : 22);
-    moveTop(control(QStringLiteral("lEOP_down")), shown(slsDown) ? 103 : 49);
-    if (QWidget* returnDrive = control(QStringLiteral("gbReturnDrive")))
+    moveTop(v.control(QStringLiteral("lEOP_up")), s ? 76 : 22);
+    moveTop(v.control(QStringLiteral("lEOP_down")), shown(slsDown) ? 103 : 49);
+    if (QWidget* returnDrive = v.control(QStringLiteral("gbReturnDrive")))
         returnDrive->resize(returnDrive->width(), s ? 130 : 80);
     for (int r = 0; r < ui::kReferenceRecords; ++r) {
-        const auto& row = m_arrays.refs[std::size_t(r)];
+        const auto& row = arrays.refs[std::size_t(r)];
         if (QWidget* w = row[ui::cmbSlsRetUp])
             w->setVisible(s);
         if (QWidget* w = row[ui::cmbSlsRetDw])
@@ -226,29 +262,30 @@ void TfrmMain::modeVisibility(int mode)
     }
 
     const bool custom = mode == ModeBelmora || isMz40(mode);
-    if (auto* rb = control<QRadioButton>(custom ? QStringLiteral("rbCustom") : QStringLiteral("rbPnP")))
+    if (auto* rb = v.control<QRadioButton>(custom ? QStringLiteral("rbCustom") : QStringLiteral("rbPnP")))
         rb->setChecked(true);
-    config::referenceSelectClick(*this, *m_state);
+    config::referenceSelectClick(v, m_state);
 
-    reflowGroups();
+    v.reflowGroups();
 
-    if (!activeBefore || !activeWasShown || !tabShown(activeBefore))
-        setActivePage(tab(mode == ModeRq9 ? QStringLiteral("tsRQ9") : QStringLiteral("tsRefs")));
+    if (!activeBefore || !activeWasShown || !v.tabShown(activeBefore))
+        v.setActivePage(v.tab(mode == ModeRq9 ? QStringLiteral("tsRQ9") : QStringLiteral("tsRefs")));
 
     referenceNaming();
 }
 
-void TfrmMain::reflowGroups()
+void ProductModes::reflowGroups()
 {
+    ui::FormView& v = m_view;
     for (const Reflow& r : kReflow) {
-        QWidget* page = tab(QString::fromLatin1(r.tab));
-        if (!tabShown(page))
+        QWidget* page = v.tab(QString::fromLatin1(r.tab));
+        if (!v.tabShown(page))
             continue;
         int top = r.top;
         for (const char* name : r.groups) {
             if (!name)
                 break;
-            QWidget* group = control(QString::fromLatin1(name));
+            QWidget* group = v.control(QString::fromLatin1(name));
             if (!shown(group))
                 continue;
             group->move(group->x(), top);
@@ -256,9 +293,9 @@ void TfrmMain::reflowGroups()
         }
     }
 
-    if (QWidget* aux = tab(QStringLiteral("tsAux")); tabShown(aux)) {
-        QWidget* outputs = control(QStringLiteral("gbAuxOutputs"));
-        QWidget* extern_ = control(QStringLiteral("cbxExternUBL"));
+    if (QWidget* aux = v.tab(QStringLiteral("tsAux")); v.tabShown(aux)) {
+        QWidget* outputs = v.control(QStringLiteral("gbAuxOutputs"));
+        QWidget* extern_ = v.control(QStringLiteral("cbxExternUBL"));
         if (outputs && shown(extern_))
             outputs->resize(outputs->width(), extern_->y() + extern_->height() + 8);
         int top = 8;
@@ -267,41 +304,41 @@ void TfrmMain::reflowGroups()
             top = 8 + outputs->height() + 8;
         }
         for (const char* name : {"gbMassageModes", "gbMassageIntens", "gbMassageTimers"})
-            if (QWidget* g = control(QString::fromLatin1(name)))
+            if (QWidget* g = v.control(QString::fromLatin1(name)))
                 g->move(g->x(), top);
     }
-    if (QWidget* reset = tab(QStringLiteral("tsReset")); tabShown(reset)) {
-        QWidget* drive = control(QStringLiteral("gbResetDrive"));
+    if (QWidget* reset = v.tab(QStringLiteral("tsReset")); v.tabShown(reset)) {
+        QWidget* drive = v.control(QStringLiteral("gbResetDrive"));
         const int left = shown(drive) ? drive->geometry().right() + 1 + 8 : 8;
         for (const char* name : {"gbResetTurnsOff", "gbResetOrder"})
-            if (QWidget* g = control(QString::fromLatin1(name)))
+            if (QWidget* g = v.control(QString::fromLatin1(name)))
                 g->move(left, g->y());
     }
-    if (QWidget* mz40 = tab(QStringLiteral("tsMZ40")); tabShown(mz40)) {
-        QWidget* standard = control(QStringLiteral("pnlMZ40StdOnly"));
-        QWidget* advancedOnly = control(QStringLiteral("pnlMZ40AdvOnly"));
+    if (QWidget* mz40 = v.tab(QStringLiteral("tsMZ40")); v.tabShown(mz40)) {
+        QWidget* standard = v.control(QStringLiteral("pnlMZ40StdOnly"));
+        QWidget* advancedOnly = v.control(QStringLiteral("pnlMZ40AdvOnly"));
         if (standard && advancedOnly)
             advancedOnly->move(advancedOnly->x(), standard->y());
     }
 }
 
-void TfrmMain::referenceNaming()
+void ProductModes::referenceNaming()
 {
     std::array<QComboBox*, 4> lists{};
     std::array<int, 4> selected{};
     for (int i = 0; i < 4; ++i) {
-        lists[std::size_t(i)] = resolvedControl<QComboBox>(config::kChannelBoxPattern, i + 1);
+        lists[std::size_t(i)] = m_view.resolvedControl<QComboBox>(config::kChannelBoxPattern, i + 1);
         selected[std::size_t(i)] = lists[std::size_t(i)] ? lists[std::size_t(i)]->currentIndex() : -1;
     }
     QStringList names;
     for (int r = 0; r < 8; ++r)
-        names << (m_state->productMode == config::ModeTavrin ? QStringLiteral("Reference %1").arg(r + 1)
+        names << (m_state.productMode == config::ModeTavrin ? QStringLiteral("Reference %1").arg(r + 1)
                                                              : QString::fromLatin1(kFurniture[r]));
     for (int r = 0; r < 8; ++r)
-        if (auto* label = resolvedControl<QLabel>(config::kReferenceLabelPattern, r + 1))
+        if (auto* label = m_view.resolvedControl<QLabel>(config::kReferenceLabelPattern, r + 1))
             label->setText(names[r]);
     QStringList items = names;
-    if (!config::isMz40(m_state->productMode))
+    if (!config::isMz40(m_state.productMode))
         items << QStringLiteral("Aux 1") << QStringLiteral("Aux 2") << QStringLiteral("Aux 3") << QStringLiteral("Aux 4")
               << QStringLiteral("Massage 1") << QStringLiteral("Massage 2");
     for (int i = 0; i < 4; ++i) {
@@ -316,29 +353,24 @@ void TfrmMain::referenceNaming()
     }
 }
 
-bool TfrmMain::modeCheck()
+bool ProductModes::modeCheck()
 {
-    const int boxMode = m_state->connectedBoxMode;
-    if (boxMode == m_state->productMode)
+    const int boxMode = m_state.connectedBoxMode;
+    if (boxMode == m_state.productMode)
         return true;
     const QString product = config::productNameOfMode(boxMode);
-    if (menuItem(QStringLiteral("mniMode"))->isVisible()) {
-        if (menuItem(QStringLiteral("mniWarn"))->isChecked()
-            && !ui::dialogs().question(this, QStringLiteral("Configurator needs to change mode to continue.\n\n"
+    if (m_view.menuItem(QStringLiteral("mniMode"))->isVisible()) {
+        if (m_view.menuItem(QStringLiteral("mniWarn"))->isChecked()
+            && !ui::dialogs().question(m_view.dialogParent(), QStringLiteral("Configurator needs to change mode to continue.\n\n"
                                                             "Are you sure you want to change to ")
                                                  + product))
             return false;
-        mniModeItemClick(modeItem(boxMode));
+        choose(modeItem(boxMode));
         return true;
     }
-    ui::dialogs().information(this, QStringLiteral("Configurator cannot be used by connected hardware.\n\nPlease use ")
+    ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Configurator cannot be used by connected hardware.\n\nPlease use ")
                                         + product + QStringLiteral(" configurator instead."));
     return false;
-}
-
-void TfrmMain::mniWarnClick()
-{
-    m_settings.setWarnOnChange(menuItem(QStringLiteral("mniWarn"))->isChecked());
 }
 
 } // namespace app
