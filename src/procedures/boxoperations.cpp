@@ -74,7 +74,7 @@ BoxOperations::BoxOperations(ui::FormView& view, config::WindowState& state, Pol
     m_live.setAfterRedraw([this] { hexFileChanged(); });
 }
 
-bool BoxOperations::beginGuardedBoxOperation(bool checkMode)
+bool BoxOperations::beginGuarded(bool checkMode)
 {
     if (m_state.operationGuard)
         return false;
@@ -86,15 +86,24 @@ bool BoxOperations::beginGuardedBoxOperation(bool checkMode)
     return true;
 }
 
+bool BoxOperations::beginGuardedBoxOperation(std::optional<PollPause>& pause, bool checkMode)
+{
+    if (!beginGuarded(checkMode))
+        return false;
+    pause.emplace(m_poll, m_view.dialogParent());
+    if (!*pause) {
+        pause.reset();
+        m_state.operationGuard = false;
+        return false;
+    }
+    return true;
+}
+
 void BoxOperations::read()
 {
-    if (!beginGuardedBoxOperation())
+    std::optional<PollPause> pause;
+    if (!beginGuardedBoxOperation(pause))
         return;
-    PollPause pause(m_poll, m_view.dialogParent());
-    if (!pause) {
-        m_state.operationGuard = false;
-        return;
-    }
     m_view.restoreNormalColour();
     m_view.setStatusText(QStringLiteral("Reading configuration"));
 
@@ -112,7 +121,7 @@ void BoxOperations::read()
     } else {
         m_view.setStatusText(QStringLiteral("Could not read configuration (") + lib::errorMessage(r) + u')');
     }
-    pause.resume(PollWatch);
+    pause->resume(PollWatch);
 
     if (m_view.colorFeedback(success) && !success)
         ui::dialogs().information(m_view.dialogParent(), QStringLiteral("Could not read configuration"));
@@ -149,13 +158,9 @@ void BoxOperations::compareWithBox()
 {
     // No mode check: the comparison changes nothing, so a box of another mode is compared with the
     // window as it is, and the list says so.
-    if (!beginGuardedBoxOperation(false))
+    std::optional<PollPause> pause;
+    if (!beginGuardedBoxOperation(pause, false))
         return;
-    PollPause pause(m_poll, m_view.dialogParent());
-    if (!pause) {
-        m_state.operationGuard = false;
-        return;
-    }
     m_view.restoreNormalColour();
     m_view.setStatusText(QStringLiteral("Reading configuration"));
     BoxDifferences differences;
@@ -177,7 +182,7 @@ void BoxOperations::compareWithBox()
     if (m_state.connectedBoxMode != m_state.productMode)
         differences.boxText += QStringLiteral("; a %1 box, compared with the window in %2 mode")
                                    .arg(modeName(m_view, m_state.connectedBoxMode), modeName(m_view, m_state.productMode));
-    pause.resume(PollWatch);
+    pause->resume(PollWatch);
     m_state.operationGuard = false;
 
     // Said as Read says it: in colour, or in a message when the colour is off.
@@ -440,7 +445,7 @@ void BoxOperations::hexFileChanged()
 
 void BoxOperations::resetInitLock()
 {
-    if (!beginGuardedBoxOperation())
+    if (!beginGuarded(true))
         return;
     AdapterHold hold(m_poll.mutex(), m_view.dialogParent());
     if (!hold) {

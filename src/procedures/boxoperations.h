@@ -4,12 +4,14 @@
 // connected box, under the pause protocol of the live status.
 
 #include "config/sessionvalues.h"
+#include "procedures/adapterhold.h"
 
 #include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class TfrmSelectDevice;
 
@@ -74,7 +76,9 @@ signals:
 private:
     // The guard and the mode check (unless not asked for), in this order; false (and the guard not
     // held) when one of them says no.
-    bool beginGuardedBoxOperation(bool checkMode = true);
+    bool beginGuarded(bool checkMode);
+    // Then the poll paused; false (and nothing held) when one of them says no.
+    bool beginGuardedBoxOperation(std::optional<PollPause>& pause, bool checkMode = true);
     // Reads the box addressed into the session (the window kept painted) and takes out its values;
     // empty, or the library's name of what failed.
     QString readBoxValues(config::SessionValues& values);
