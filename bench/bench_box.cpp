@@ -59,10 +59,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;
         timer.start();
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         reads.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         programs.push_back(timer.nsecsElapsed() / 1e6);
         wait(300);
     }

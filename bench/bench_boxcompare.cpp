@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         wait(200);
 
         timer.restart();
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         reads.push_back(timer.nsecsElapsed() / 1e6);
         wait(200);
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
             return int(QDialog::Accepted);
         });
         timer.restart();
-        w.mniCompareBoxClick();
+        w.menuItem("mniCompareBox")->trigger();
         compares.push_back(timer.nsecsElapsed() / 1e6);
         wait(200);
     }
@@ -89,12 +89,12 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         w.menuItem(QStringLiteral("mniVerifyProgram"))->setChecked(false);
         timer.start();
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         programs.push_back(timer.nsecsElapsed() / 1e6);
         wait(200);
         w.menuItem(QStringLiteral("mniVerifyProgram"))->setChecked(true);
         timer.restart();
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         verified.push_back(timer.nsecsElapsed() / 1e6);
         wait(200);
     }

@@ -255,7 +255,7 @@ private slots:
         // The file chooser starts at the file last saved.
         const QString saved = b.t.appData.filePath("saved.cfg");
         b.t.script.expectSaveFile(saved);
-        w.mniSaveClick();
+        w.menuItem("mniSave")->trigger();
         QVERIFY(QFileInfo::exists(saved));
         b.expectDifferences([&](TfrmBoxDifferences& d) {
             const QStringList before = listed(d);
@@ -341,7 +341,7 @@ private slots:
                 QVERIFY(!d.findChild<QRadioButton*>("rbWithFile")->isVisibleTo(&d));
             });
         }
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         QCOMPARE(b.statusText(), status.contains("%1") ? status.arg(total) : status);
         const QColor shown = w.centralWidget()->palette().color(QPalette::Window);
         QVERIFY2(colour == Qt::red ? shown.red() > shown.green() : shown.green() > shown.red(), qPrintable(shown.name()));

@@ -477,7 +477,7 @@ private slots:
                           "Configuration cannot be decoded correctly by configurator.\n\n"
                           "Cannot program/save until reset to defaults is performed.",
                           true, [&w] { w.GuiTimerTimer(); });
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         QCOMPARE(statusText(w), QString("Done"));
         w.GuiTimerTimer();
         QVERIFY(w.control("btnReadConfig")->isEnabled());
@@ -513,7 +513,7 @@ private slots:
             if (off)
                 b.t.script.expect(MessageKind::Information, "Could not read configuration");
         }
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         QCOMPARE(statusText(w), fail ? QString("Could not read configuration (ERROR_READ_TIMEOUT)") : QString("Done"));
         QCOMPARE(windowColour(w), off ? normal : (fail ? QColor(255, 0, 0) : QColor(0, 255, 0)));
         QCOMPARE(w.tmrColorChange()->isActive(), colorType == "1");
@@ -524,7 +524,7 @@ private slots:
             if (off)
                 b.t.script.expect(MessageKind::Information, "Could not program configuration");
         }
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         QCOMPARE(statusText(w), fail ? QString("Could not program configuration (ERROR_CFG_ILLEGAL_HW)") : QString("Done"));
         QCOMPARE(windowColour(w), off ? normal : (fail ? QColor(255, 0, 0) : QColor(0, 255, 0)));
         QVERIFY(w.poll().mutex().try_lock_for(std::chrono::milliseconds(500))); // always handed back
@@ -607,7 +607,7 @@ private slots:
         app::TfrmMain& w = *b.w;
         QVERIFY(testutil::waitForBox(w));
         w.control<QComboBox>("cmbStroke1")->setEditText("612");
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         QCOMPARE(statusText(w), QString("Done"));
         moxtasim::StoredConfiguration stored;
         QVERIFY(moxtasim::storedConfiguration("ZUBREX-0001", 0, stored));
@@ -617,10 +617,10 @@ private slots:
         QVERIFY(found);
         // Reading it back shows it; activation failing is reported as such.
         w.control<QComboBox>("cmbStroke1")->setEditText("1");
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         QCOMPARE(w.control<QComboBox>("cmbStroke1")->currentText(), QString("612"));
         moxtasim::injectStatus("lin_RC_ActivateConfig", -1);
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         QCOMPARE(statusText(w), QString("Could not activate configuration"));
     }
 
@@ -632,11 +632,11 @@ private slots:
         QCOMPARE(w.state().connectedBoxMode, 2);
         const QString question = "Configurator needs to change mode to continue.\n\nAre you sure you want to change to RQ9";
         b.t.script.expect(MessageKind::Question, question, false);
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         QCOMPARE(statusText(w), QString()); // declined: no feedback at all
         QCOMPARE(w.checkedMode(), 0);
         b.t.script.expect(MessageKind::Question, question, true);
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         QCOMPARE(w.checkedMode(), 2);
         QCOMPARE(statusText(w), QString("Done"));
         QVERIFY(b.t.script.problems().isEmpty());
@@ -653,7 +653,7 @@ private slots:
         testutil::typeInto(w, "cmbStroke1", "612");
         b.t.script.expect(MessageKind::Question, "Configurator needs to change mode to continue.\n\nAre you sure you want to change to RQ9");
         const QColor normal = windowColour(w);
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         moxtasim::BoxState box;
         QVERIFY(moxtasim::boxState("A", 0, box));
         QCOMPARE(box.programmed, 0);
@@ -666,7 +666,7 @@ private slots:
         // What the window shows is what the next Program writes.
         config::SessionValues shown;
         QVERIFY(config::readWindowValues(w, w.state(), shown));
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         QCOMPARE(statusText(w), QString("Done"));
         QVERIFY(moxtasim::boxState("A", 0, box));
         QCOMPARE(box.programmed, 1);
@@ -685,11 +685,11 @@ private slots:
         QVERIFY(testutil::shownActive(w));
         QVERIFY(testutil::waitForBox(w));
         testutil::typeInto(w, "cmbStroke1", "612");
-        w.mniProgramClick();
+        w.menuItem("mniProgram")->trigger();
         QCOMPARE(statusText(w), QString("Done"));
         w.menuItem("mniReset")->trigger();
         testutil::typeInto(w, "cmbStroke1", "350");
-        w.mniReadClick();
+        w.menuItem("mniRead")->trigger();
         QCOMPARE(w.control<QComboBox>("cmbStroke1")->currentText(), QString("612"));
         w.menuItem("mniReset")->trigger();
         QCOMPARE(w.control<QComboBox>("cmbStroke1")->currentText(), QString("Default"));
@@ -812,7 +812,7 @@ private slots:
         const QString file = testutil::writeFile(dir.filePath("app.hex"), QByteArray::fromStdString(hextext::image(4096)));
         QVERIFY(!w.control("btnDownloadOnly")->isEnabled());
         b.t.script.expectOpenFile(file);
-        w.btnFileSelectClick();
+        w.control<QAbstractButton>("btnFileSelect")->click();
         QVERIFY(w.control("btnDownloadOnly")->isEnabled());
 
         const QString prompt = "Please remove all handsets from the control box before continuing\n\nPressing <Cancel> will skip hexfile-programming";
@@ -824,14 +824,17 @@ private slots:
             readOffMeanwhile = !w.control("btnReadConfig")->isEnabled() && !w.menuItem("mniRead")->isEnabled()
                                && !w.menuItem("mniProgram")->isEnabled() && !w.tabShown(w.tab("tsErrList"));
         });
-        w.btnDownloadOnlyClick();
+        w.control<QAbstractButton>("btnDownloadOnly")->click();
         QVERIFY(readOffMeanwhile);
         QCOMPARE(statusText(w), QString("Done"));
         QCOMPARE(windowColour(w), QColor(0, 255, 0));
         QCOMPARE(w.poll().state().load(), int(device::PollSense));
 
+        // The box is sensed anew; once the window shows it, the button offers the download again.
+        QVERIFY(b.identified());
+        QVERIFY(w.control("btnDownloadOnly")->isEnabled());
         b.t.script.expect(MessageKind::Confirmation, prompt, true);
-        w.btnDownloadOnlyClick();
+        w.control<QAbstractButton>("btnDownloadOnly")->click();
         QCOMPARE(statusText(w), QString("Done"));
         moxtasim::BoxState box;
         QVERIFY(moxtasim::boxState("ZUBREX-0001", 0, box));
@@ -839,13 +842,16 @@ private slots:
         QVERIFY(box.applicationRunning);
         QVERIFY(!w.progressBar()->isVisible());
 
-        // The box unplugged: the download fails, red, and the poll starts over.
+        // The box unplugged after the window showed it again: the download fails, red, and the poll
+        // starts over.
+        QVERIFY(b.identified());
+        QVERIFY(w.control("btnDownloadOnly")->isEnabled());
         moxtasim::unplug("ZUBREX-0001", 0);
         b.t.script.expect(MessageKind::Confirmation, prompt, true);
         b.t.script.expect(MessageKind::Information, "Control box application cannot be downloaded\n\nThe box did not answer "
                                                     "(ERROR_READ_TIMEOUT) and keeps its application: check its connection, then "
                                                     "press Download again.");
-        w.btnDownloadOnlyClick();
+        w.control<QAbstractButton>("btnDownloadOnly")->click();
         QCOMPARE(windowColour(w), QColor(255, 0, 0));
         QCOMPARE(w.poll().state().load(), int(device::PollSense));
         QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
@@ -946,7 +952,7 @@ private slots:
                                                             && !w.menuItem("mniUsbDevice")->isEnabled();
                               });
                           });
-        w.btnDownloadOnlyClick();
+        w.control<QAbstractButton>("btnDownloadOnly")->click();
         QVERIFY(shownWhileClosing);
         QCOMPARE(saidWhileClosing, QString("Programming hexfile"));
         QCOMPARE(barWhileClosing, QString("The program closes when the download has ended (%p%)"));
@@ -966,10 +972,10 @@ private slots:
         QVERIFY(testutil::waitForBox(w));
         const QString question = "This will erase the connected devices stored memory positions\n\nContinue?";
         b.t.script.expect(MessageKind::Question, question, false);
-        w.ButtonResetMemoryPositionsClick();
+        w.control<QAbstractButton>("ButtonResetMemoryPositions")->click();
         QCOMPARE(w.poll().state().load(), int(device::PollWatch));
         b.t.script.expect(MessageKind::Question, question, true);
-        w.ButtonResetMemoryPositionsClick();
+        w.control<QAbstractButton>("ButtonResetMemoryPositions")->click();
         moxtasim::BoxState box;
         QVERIFY(moxtasim::boxState("ZUBREX-0001", 0, box));
         QCOMPARE(box.memoryPositionErasures, 1);
@@ -980,7 +986,7 @@ private slots:
         moxtasim::injectStatus("zbx_SetUsageOfControlLink", -1);
         b.t.script.expect(MessageKind::Question, question, true);
         b.t.script.expect(MessageKind::Information, "Could not set usage of control link");
-        w.ButtonResetMemoryPositionsClick();
+        w.control<QAbstractButton>("ButtonResetMemoryPositions")->click();
         QCOMPARE(w.poll().state().load(), int(device::PollIdle));
         QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
     }
@@ -991,10 +997,10 @@ private slots:
         app::TfrmMain& w = *b.w;
         QVERIFY(testutil::waitForBox(w));
         b.t.script.expect(MessageKind::Information, "Initialization lock successfully reset");
-        w.btnResetInitLockClick();
+        w.control<QAbstractButton>("btnResetInitLock")->click();
         moxtasim::injectStatus("lin_RC_DoAny", -2);
         b.t.script.expect(MessageKind::Information, "Falied to reset initialization lock - error code: 254");
-        w.btnResetInitLockClick();
+        w.control<QAbstractButton>("btnResetInitLock")->click();
         QVERIFY2(b.t.script.problems().isEmpty(), qPrintable(b.t.script.problems().join('\n')));
     }
 };

@@ -99,7 +99,7 @@ private slots:
         w->control<QComboBox>("cmbStroke1")->setEditText("612");
         w->control<QLineEdit>("edtHexFile")->setText("/fw/desk.hex");
         t.script.expectSaveFile(dir.filePath("desk"));
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         const QString file = dir.filePath("desk.cfg");
         QCOMPARE(storedValue(file, "ref1_stroke_max"), 6120);
         QCOMPARE(platform::readIniText("configuration", "hexfile", "", file), QString("/fw/desk.hex"));
@@ -109,13 +109,13 @@ private slots:
         w->control<QComboBox>("cmbStroke1")->setEditText("700");
         t.script.expectSaveFile(file);
         t.script.expect(MessageKind::Question, "File exists. Overwrite?", false);
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         QCOMPARE(storedValue(file, "ref1_stroke_max"), 6120);
 
         // Loading shows the file and its firmware name.
         w->control<QLineEdit>("edtHexFile")->clear();
         t.script.expectOpenFile(file);
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("612"));
         QCOMPARE(w->control<QLineEdit>("edtHexFile")->text(), QString("/fw/desk.hex"));
         QVERIFY(w->control<QLineEdit>("edtHexFile")->font().bold());
@@ -123,7 +123,7 @@ private slots:
 
         // Cancelling leaves the guard cleared; Reset to defaults restores the caption.
         t.script.expectOpenFile(QString());
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QVERIFY(!w->state().operationGuard);
         w->menuItem("mniReset")->trigger();
         QCOMPARE(w->windowTitle(), w->windowCaption());
@@ -137,11 +137,11 @@ private slots:
         QTemporaryDir dir;
         w->control<QLineEdit>("edtHexFile")->setText("/fw/desk.hex");
         t.script.expectSaveFile(dir.filePath("std.cfg"));
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         QCOMPARE(platform::readIniText("configuration", "hexfile", "x", dir.filePath("std.cfg")), QString());
         const QString withHex = writeConfiguration(dir.filePath("hex.cfg"), "KVR5E", "KVR5E", 100, "/fw/a.hex");
         t.script.expectOpenFile(withHex);
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(w->control<QLineEdit>("edtHexFile")->text(), QString());
         QVERIFY(!w->control<QLineEdit>("edtHexFile")->font().bold());
         QVERIFY(t.script.problems().isEmpty());
@@ -158,7 +158,7 @@ private slots:
         auto w = accept.start({"COMBINED"});
         accept.script.expectOpenFile(file);
         accept.script.expect(MessageKind::Question, question, true);
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(w->checkedMode(), 1);
         QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("432")); // the file, not the defaults
         QCOMPARE(w->windowTitle(), "bed.cfg - " + w->windowCaption());
@@ -168,7 +168,7 @@ private slots:
         auto d = decline.start({"COMBINED"});
         decline.script.expectOpenFile(file);
         decline.script.expect(MessageKind::Question, question, false);
-        d->mniLoadClick();
+        d->menuItem("mniLoad")->trigger();
         QCOMPARE(d->checkedMode(), 0);
         QCOMPARE(d->control<QComboBox>("cmbStroke1")->currentText(), QString("Default"));
         QCOMPARE(d->windowTitle(), d->windowCaption());
@@ -178,7 +178,7 @@ private slots:
         auto f = fixed.start({"RQ9"});
         fixed.script.expectOpenFile(file);
         fixed.script.expect(MessageKind::Information, "Please use WZQ configurator to read this file");
-        f->mniLoadClick();
+        f->menuItem("mniLoad")->trigger();
         QCOMPARE(f->checkedMode(), 2);
         QVERIFY(fixed.script.problems().isEmpty());
 
@@ -189,7 +189,7 @@ private slots:
             WindowTest any;
             auto a = any.start({product});
             any.script.expectOpenFile(untagged);
-            a->mniLoadClick();
+            a->menuItem("mniLoad")->trigger();
             QCOMPARE(a->windowTitle(), "untagged.cfg - " + a->windowCaption());
             QVERIFY2(any.script.problems().isEmpty(), qPrintable(product + (": " + any.script.problems().join('\n'))));
         }
@@ -199,7 +199,7 @@ private slots:
         same.writeSetting("Hardware", "1");
         auto s = same.start({"COMBINED"});
         same.script.expectOpenFile(file);
-        s->mniLoadClick();
+        s->menuItem("mniLoad")->trigger();
         QCOMPARE(s->control<QComboBox>("cmbStroke1")->currentText(), QString("432"));
         QVERIFY(same.script.problems().isEmpty());
     }
@@ -231,7 +231,7 @@ private slots:
         const QString other = writeConfiguration(dir.filePath("other.cfg"), "KVR5E", qPrintable(tag), 4321, "/fw/other.hex");
         // A file the window takes, then the user's own values on top of it.
         t.script.expectOpenFile(writeConfiguration(dir.filePath("own.cfg"), "KVR5E", "", 3000));
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         testutil::typeInto(*w, "cmbStroke1", "312");
         t.script.expectOpenFile("/fw/own.hex");
         w->control<QAbstractButton>("btnFileSelect")->click();
@@ -242,7 +242,7 @@ private slots:
 
         t.script.expectOpenFile(other);
         t.script.expect(MessageKind(kind), message, false);
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("312"));
         QCOMPARE(w->control<QLineEdit>("edtHexFile")->text(), QString("/fw/own.hex"));
         QCOMPARE(w->windowTitle(), title);
@@ -264,13 +264,13 @@ private slots:
         // Saved, then dropped without a word.
         testutil::typeInto(*w, "cmbStroke1", "312");
         t.script.expectSaveFile(dir.filePath("desk.cfg"));
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         reset();
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
         // Typed over by a load: what the window shows is the file's.
         testutil::typeInto(*w, "cmbStroke1", "350");
         t.script.expectOpenFile(dir.filePath("desk.cfg"));
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("312"));
         reset();
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
@@ -281,7 +281,7 @@ private slots:
                                                       + QDir::toNativeSeparators(dir.filePath("gone/desk.cfg"))
                                                       + " could not be written: the folder "
                                                       + QDir::toNativeSeparators(dir.filePath("gone")) + " does not exist.");
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         t.script.expect(MessageKind::WarningQuestion, question, true);
         reset();
         QCOMPARE(w->control<QComboBox>("cmbStroke1")->currentText(), QString("Default"));
@@ -303,12 +303,12 @@ private slots:
         auto w = t.start({"COMBINED"});
         const auto openStart = [&] {
             t.script.expectOpenFile(QString());
-            w->mniLoadClick();
+            w->menuItem("mniLoad")->trigger();
             return t.script.lastFileDirectory();
         };
         const auto saveStart = [&] {
             t.script.expectSaveFile(QString());
-            w->mniSaveClick();
+            w->menuItem("mniSave")->trigger();
             return t.script.lastFileDirectory();
         };
         // The hex file's chooser too, or at the hex file named.
@@ -324,7 +324,7 @@ private slots:
         QTemporaryDir files;
         QVERIFY(QDir().mkpath(files.filePath("saved")));
         t.script.expectSaveFile(files.filePath("saved/desk"));
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         QCOMPARE(openStart(), files.filePath("saved"));
         QCOMPARE(saveStart(), files.filePath("saved"));
         QCOMPARE(hexStart(), files.filePath("saved"));
@@ -336,7 +336,7 @@ private slots:
         const QString loaded = testutil::writeFile(files.filePath("loaded.cfg"), "not a configuration\n");
         t.script.expectOpenFile(loaded);
         t.script.expect(MessageKind::Information, "Could not read config file (not for supported hardware?)");
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(openStart(), loaded);
         QCOMPARE(saveStart(), loaded);
         // A folder that is gone: the documents again.
@@ -353,7 +353,7 @@ private slots:
         const QString broken = testutil::writeFile(dir.filePath("broken.cfg"), "not a configuration\n");
         t.script.expectOpenFile(broken);
         t.script.expect(MessageKind::Information, "Could not read config file (not for supported hardware?)");
-        w->mniLoadClick();
+        w->menuItem("mniLoad")->trigger();
         QCOMPARE(w->windowTitle(), "broken.cfg - " + w->windowCaption());
 
         const QString before = w->windowTitle();
@@ -361,7 +361,7 @@ private slots:
         t.script.expectSaveFile(dir.filePath("x.cfg"));
         t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe file "
                                                       + QDir::toNativeSeparators(dir.filePath("x.cfg")) + " could not be written.");
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         QCOMPARE(w->windowTitle(), before);
         QVERIFY(!QFileInfo::exists(dir.filePath("x.cfg")));
 
@@ -373,7 +373,7 @@ private slots:
         t.script.expect(MessageKind::Question, "File exists. Overwrite?", true);
         t.script.expect(MessageKind::Information, "Could not save config file (ERROR_CFG_WRITING)\n\nThe file "
                                                       + QDir::toNativeSeparators(readOnly) + " is read-only.");
-        w->mniSaveClick();
+        w->menuItem("mniSave")->trigger();
         QCOMPARE(testutil::readFile(readOnly), kept);
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
     }

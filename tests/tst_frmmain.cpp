@@ -475,7 +475,7 @@ private slots:
         const auto act = [&](app::TfrmMain& w) {
             const int quits = t.quitRequests;
             if (action == "quit")
-                w.mniQuitClick();
+                w.menuItem("mniQuit")->trigger();
             else if (action == "close")
                 w.close();
             else
@@ -510,12 +510,12 @@ private slots:
         w->show();
         const QString question = "This will restart the program. All settings will be lost !\n\nContinue?";
         t.script.expect(ui::MessageKind::WarningQuestion, question, false);
-        w->menuFileRestartClick();
+        w->menuItem("menuFileRestart")->trigger();
         QVERIFY(t.startedProgram.isEmpty());
         QVERIFY(w->isVisible());
 
         t.script.expect(ui::MessageKind::WarningQuestion, question, true);
-        w->menuFileRestartClick();
+        w->menuItem("menuFileRestart")->trigger();
         QCOMPARE(t.startedProgram, QCoreApplication::applicationFilePath());
         QCOMPARE(t.startedArguments, arguments);
         QVERIFY(!w->isVisible());

@@ -91,7 +91,7 @@ Application::Application(const StartOptions& options)
     } else {
         const AdapterStartup startup{main->settings().usbFileName(),
                                      [main](const QString& name) { main->settings().setUsbFileName(name); },
-                                     [main] { main->mniQuitClick(); }};
+                                     [main] { main->menuItem(QStringLiteral("mniQuit"))->trigger(); }};
         m_frmSelectDevice = std::make_unique<TfrmSelectDevice>(main, &startup);
     }
     w.frmSelectDevice = m_frmSelectDevice.get();

@@ -120,37 +120,18 @@ public:
     bool modeCheck() override;
     void switchMode(int mode) override;
 
-    // Start-up and shutdown
+    // Start-up: the first activation.
     void formActivate();
-    void menuFileRestartClick();
-    void mniQuitClick();
-
-    // Talking to the box
-    void mniReadClick();
-    void mniProgramClick();
-    void mniCompareBoxClick();
-    void btnFileSelectClick();
-    void btnDownloadOnlyClick();
-    void btnResetInitLockClick();
-    void ButtonResetMemoryPositionsClick();
-    void mniUsbDeviceClick();
 
     // Live status and the Status tab
     void GuiTimerTimer();
     void readErrorList();
-
-    // Configuration files
-    void mniLoadClick();
-    void mniSaveClick();
 
     // Display preferences (Settings menu)
     void tmrColorChangeTimer();
     // 0 Off, 1 Timed, 2 Stay colored.
     int colorType() const;
     bool hintsShown() const;
-
-    // Hints, help and the configuration picture
-    void mniHelpClick();
 
     // Product modes
     void mniModeItemClick(QAction* item);
@@ -168,6 +149,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The handlers of the menu items and buttons; the user, and the tests, reach them through those.
+    void menuFileRestartClick();
+    void mniQuitClick();
+    void mniReadClick();
+    void mniProgramClick();
+    void mniCompareBoxClick();
+    void btnFileSelectClick();
+    void btnDownloadOnlyClick();
+    void btnResetInitLockClick();
+    void ButtonResetMemoryPositionsClick();
+    void mniUsbDeviceClick();
+    void mniLoadClick();
+    void mniSaveClick();
+    void mniHelpClick();
+
     // Handlers of the menus and controls, wired at start-up.
     void mniMultiparallelClick();
     // The multiparallel panel: Switch (the box of the button's tag), Update and Compare.
