@@ -21,7 +21,7 @@ std::unique_ptr<app::TfrmMain> window(int mode)
     app::StartOptions options;
     options.arguments = {QStringLiteral("COMBINED")};
     auto w = std::make_unique<app::TfrmMain>(options);
-    w->mniModeItemClick(w->modeItem(mode));
+    w->modeItem(mode)->trigger();
     return w;
 }
 

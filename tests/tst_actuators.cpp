@@ -222,7 +222,7 @@ private slots:
         const qsizetype compared = checked.isEmpty() ? listed.size() : -1;
         QCOMPARE(items(list(w, "cmbActLt")).mid(0, compared), listed);
         // A mode switch reloads the checked file, or leaves the lists alone without one.
-        w.mniModeItemClick(w.modeItem(config::ModeTavrin));
+        w.modeItem(config::ModeTavrin)->trigger();
         QCOMPARE(items(list(w, "cmbActLt")).mid(0, compared), listed);
         QVERIFY(t.script.problems().isEmpty());
     }
@@ -244,7 +244,7 @@ private slots:
         }
         QCOMPARE(int(w->state().actuators.entries.size()), 1);
         // The mode switch rereads the chosen file, not the default one.
-        w->mniModeItemClick(w->modeItem(config::ModeTavrin));
+        w->modeItem(config::ModeTavrin)->trigger();
         QCOMPARE(items(list(*w, "cmbAct4")), (QStringList{"Auto (default)", "Old O"}));
         // Picking the checked item again keeps it checked.
         fileItem(*w, "actOld")->trigger();
@@ -274,7 +274,7 @@ private slots:
                                   + section("e", "All but std", "tavrin=1\r\nbelmora=1\r\nmz40adv=1\r\n")
                                   + section("n", "Negative", "tavrin=-1\r\n") + section("y", "Yes", "tavrin=yes\r\n")
                                   + section("2", "Two", "tavrin= 2x\r\n") + section("z", "Nowhere", ""));
-        w->mniModeItemClick(w->modeItem(mode));
+        w->modeItem(mode)->trigger();
         const QStringList expected = QStringList{"Auto (default)"} + listed;
         for (QComboBox* box : rules::actuatorLists(*w)) {
             QCOMPARE(items(box), expected);
@@ -599,7 +599,7 @@ private slots:
         showConfiguration(*w);
         QCOMPARE(list(*w, "cmbAct1")->currentText(), QString("Warned"));
         QVERIFY(w->control<QCheckBox>("cbxIgnUp1")->isEnabled());
-        w->mniModeItemClick(w->modeItem(config::ModeBelmora));
+        w->modeItem(config::ModeBelmora)->trigger();
         QVERIFY2(t.script.problems().isEmpty(), qPrintable(t.script.problems().join('\n')));
 
         // Picked by the user: every time.
@@ -662,7 +662,7 @@ private slots:
             fileItem(*w, file)->trigger();
             const platform::IniFile ini = platform::IniFile::load(data.filePath(file + ".ini"));
             for (int mode : {config::ModeTavrin, config::ModeBelmora, config::ModeMz40Standard, config::ModeMz40Advanced}) {
-                w->mniModeItemClick(w->modeItem(mode));
+                w->modeItem(mode)->trigger();
                 QVERIFY2(int(w->state().actuators.entries.size()) >= least, qPrintable(file + QString(" mode %1").arg(mode)));
                 for (const rules::ActuatorEntry& e : w->state().actuators.entries) {
                     QVERIFY(!e.name.isEmpty());

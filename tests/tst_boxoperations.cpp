@@ -267,8 +267,8 @@ private slots:
         QVERIFY(w.control("btnProgramConfig")->isEnabled());
         QVERIFY(w.tabShown(w.tab("tsErrList")));
 
+        // Opening the Status tab reads the box's error list.
         w.pgcMain()->setCurrentWidget(w.tab("tsErrList"));
-        w.readErrorList();
         auto* errors = w.control<QTreeWidget>("lvErrors");
         QCOMPARE(errors->topLevelItemCount(), 3);
         QCOMPARE(errors->topLevelItem(0)->text(1), QString("E18 - Initialization lock"));

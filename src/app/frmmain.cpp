@@ -706,11 +706,6 @@ void TfrmMain::GuiTimerTimer()
     m_live->tick();
 }
 
-void TfrmMain::readErrorList()
-{
-    m_live->readErrorList();
-}
-
 void TfrmMain::pgcMainChange()
 {
     m_live->pageChanged();
@@ -951,11 +946,6 @@ void TfrmMain::requestQuit(int exitCode)
 void TfrmMain::switchMode(int mode)
 {
     m_modes->switchMode(mode);
-}
-
-void TfrmMain::mniModeItemClick(QAction* item)
-{
-    m_modes->choose(item);
 }
 
 QAction* TfrmMain::modeItem(int mode) const

@@ -125,7 +125,6 @@ public:
 
     // Live status and the Status tab
     void GuiTimerTimer();
-    void readErrorList();
 
     // Display preferences (Settings menu)
     void tmrColorChangeTimer();
@@ -134,7 +133,6 @@ public:
     bool hintsShown() const;
 
     // Product modes
-    void mniModeItemClick(QAction* item);
     QAction* modeItem(int mode) const;
     int checkedMode() const;
 
